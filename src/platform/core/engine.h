@@ -1,0 +1,207 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/object_ref.h"
+#include "platform/core/result.h"
+#include "platform/core/routine.h"
+#include "platform/core/time.h"
+#include "platform/core/user_folders.h"
+
+class Component;
+class GameObject;
+class Random;
+class Scene;
+class SettingsStore;
+class Engine;
+
+// A device or simulation back end plugged into the loop (input, physics,
+// audio, rendering). Services run in the order they were added.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    // Loop step 1: read devices and scripted input for this frame.
+    virtual void pollInput(Engine&) {}
+    // Loop step 2, once per fixed step after the components' fixed handlers:
+    // integrate, then dispatch that step's contacts.
+    virtual void physicsStep(Engine&, float /*stepSeconds*/) {}
+    // Loop step 6: draw the 3-D scene and the UI.
+    virtual void render(Engine&) {}
+    // After the frame's destroyed objects are gone.
+    virtual void endFrame(Engine&) {}
+    // Before a scene is torn down (its disable handlers have not run yet).
+    virtual void sceneUnloading(Engine&) {}
+};
+
+// Where scenes come from (the scene files and their list). The engine asks it
+// when a component or the command line loads a scene.
+class SceneCatalog {
+public:
+    virtual ~SceneCatalog() = default;
+    // Name of the scene at a position of the scene list (0 = first).
+    virtual std::optional<std::string> nameAt(int index) const = 0;
+    // Fills `scene` (which is being built: nothing wakes yet).
+    virtual Status build(Engine& engine, Scene& scene, const std::string& name) = 0;
+};
+
+// How the quadcopter's background workers run: on threads (the game) or one
+// cycle each per fixed step on the main thread (tests, headless runs, benchmarks).
+enum class WorkerMode { Threads, Lockstep };
+
+struct EngineOptions {
+    // Frame durations; null = a fixed 1/60 s (repeatable runs).
+    std::unique_ptr<FrameClock> clock;
+    // Documents and data folders; empty = from the environment.
+    std::optional<UserFolders> folders;
+    std::uint64_t seed = 1;
+    WorkerMode workerMode = WorkerMode::Lockstep;
+    bool isHeadless = true;
+    bool logToConsole = true;
+};
+
+// Owns the services and the running scene, and runs the loop:
+//  1. poll input; start components that have not started
+//  2. fixed steps (while the accumulated time allows): fixed handlers, then
+//     each service's physics step and contacts
+//  3. frame handlers
+//  4. routines waiting for the next frame or for seconds; delayed calls
+//  5. after-update (late) handlers
+//  6. render
+//  7. end-of-frame routines; destroyed objects removed; a requested scene load
+// Objects created during a frame take part from the next frame on.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log() { return m_log; }
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    SettingsStore& settings() { return *m_settings; }
+    Random& random() { return *m_random; }
+    const UserFolders& folders() const { return m_folders; }
+    RoutineScheduler& routines() { return *m_routines; }
+    WorkerMode workerMode() const { return m_workerMode; }
+    bool isHeadless() const { return m_isHeadless; }
+    LocalDateTime localNow() const { return m_clock->localNow(m_time); }
+
+    Scene& scene() { return *m_scene; }
+
+    // Services; the engine owns them and runs them in the order added.
+    template <class S>
+    S* addService(std::unique_ptr<S> service);
+    template <class S>
+    S* service() const;
+
+    // Runs one whole frame.
+    void runFrame();
+    void runFrames(int count);
+
+    // Scene changes happen between frames; the current scene's disable
+    // handlers all run before any object goes away.
+    void setSceneCatalog(std::unique_ptr<SceneCatalog> catalog);
+    SceneCatalog* sceneCatalog() const { return m_catalog.get(); }
+    void loadScene(const std::string& name);
+    void loadScene(int index);
+    void reloadScene();
+    // Loads at once (outside a frame): start-up and tests. The old scene ends
+    // first; on failure the engine is left with an empty scene of that name.
+    Status loadSceneNow(const std::string& name);
+    // Replaces the scene with an empty one (tests build scenes in code).
+    Scene& resetScene(const std::string& name = "Untitled");
+
+    // Asks the application to quit after this frame.
+    void quit() { m_isQuitRequested = true; }
+    bool isQuitRequested() const { return m_isQuitRequested; }
+
+    // Runs `call` as a handler of `component`: a throw is logged as an error
+    // with the object as context, and only this call ends.
+    template <class F>
+    void guarded(Component& component, const char* handler, F&& call);
+
+    // Delayed named calls (Component::invoke goes here).
+    void scheduleCall(Component& component, const std::string& method, float delaySeconds);
+    void cancelCalls(const Component& component, const std::string& method);
+    bool hasPendingCall(const Component& component, const std::string& method) const;
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
+
+    void refreshComponent(Component& component);
+    // Puts a component of a live object on the update list (from the next frame).
+    void list(Component& component);
+    void requestDestroy(GameObject& object);
+    void requestDestroy(Component& component);
+    void startPending();
+    void runDelayedCalls();
+    void processDestroyQueue();
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& component);
+    void unlist(Component& component);
+    void teardownScene();
+    void logHandlerFailure(Component& component, const char* handler, const char* what);
+    template <class F>
+    void forEachListed(F&& call);
+
+    struct DelayedCall;
+
+    Log m_log;
+    Time m_time;
+    UserFolders m_folders;
+    std::unique_ptr<FrameClock> m_clock;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<Random> m_random;
+    std::unique_ptr<RoutineScheduler> m_routines;
+    std::vector<std::unique_ptr<EngineService>> m_services;
+    std::unique_ptr<SceneCatalog> m_catalog;
+    std::unique_ptr<Scene> m_scene;
+    WorkerMode m_workerMode;
+    bool m_isHeadless;
+    bool m_isQuitRequested = false;
+    std::optional<std::string> m_pendingSceneLoad;
+    double m_fixedAccumulator = 0;
+
+    // Components in the order they joined; null where one was removed.
+    std::vector<Component*> m_listed;
+    std::vector<Component*> m_joining;    // join m_listed at the next frame
+    std::vector<Ref<Component>> m_startQueue;
+    std::vector<Ref<GameObject>> m_destroyObjects;
+    std::vector<Ref<Component>> m_destroyComponents;
+    std::vector<DelayedCall> m_delayedCalls;
+    std::uint64_t m_nextCallSequence = 0;
+    bool m_hasHoles = false;
+};
+
+template <class S>
+S* Engine::addService(std::unique_ptr<S> service) {
+    S* raw = service.get();
+    m_services.push_back(std::move(service));
+    return raw;
+}
+
+template <class S>
+S* Engine::service() const {
+    for (const auto& s : m_services)
+        if (auto* found = dynamic_cast<S*>(s.get())) return found;
+    return nullptr;
+}
+
+template <class F>
+void Engine::guarded(Component& component, const char* handler, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        logHandlerFailure(component, handler, e.what());
+    } catch (...) {
+        logHandlerFailure(component, handler, "unknown failure");
+    }
+}

@@ -1,0 +1,189 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+#include "platform/core/transform.h"
+
+class Engine;
+class Scene;
+
+// A node of the scene tree: name, tag, its own active flag, one transform,
+// ordered children and any number of components. Objects are made by the
+// Scene (createObject, instantiate) and owned by their parent or the scene.
+//
+// An object is "live" once it belongs to the running scene; template trees
+// and objects of a scene still being built are not, and run no handlers.
+class GameObject : public EngineObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string tag) { m_tag = std::move(tag); }
+    bool compareTag(const std::string& tag) const { return m_tag == tag; }
+
+    // The own flag, and whether it and every ancestor are on.
+    bool activeSelf() const { return m_isActiveSelf; }
+    bool activeInHierarchy() const { return m_isActiveInHierarchy; }
+    // Runs the affected enable/disable handlers at once (re-entrantly); inside
+    // them activeSelf already shows the new state.
+    void setActive(bool isActive);
+    bool isLive() const { return m_isLive; }
+
+    Transform& transform() { return m_transform; }
+    const Transform& transform() const { return m_transform; }
+    Scene& scene() const { return *m_scene; }
+    Engine& engine() const;
+
+    GameObject* parent() const { return m_parent; }
+    // The topmost ancestor (the object itself when it has no parent).
+    GameObject* root();
+    std::size_t childCount() const { return m_children.size(); }
+    GameObject* child(std::size_t index) const;
+    // Children in order, inactive ones included.
+    std::vector<GameObject*> children() const;
+    // Direct child with exactly this name, inactive ones included; null if none.
+    GameObject* findChild(const std::string& childName) const;
+    // Descendant by a relative path "A/B/C" of child names; null if none.
+    GameObject* findDescendant(const std::string& relativePath) const;
+    // Moves under `newParent` (null = scene root), as its last child. Keeping
+    // the world pose rewrites the local pose.
+    void setParent(GameObject* newParent, bool keepWorldPose = true);
+    bool isAncestorOf(const GameObject& other) const;
+    // "Root/Child/Grandchild": how reports, logs and scene references name it.
+    std::string path() const;
+
+    // Adds a component; it wakes and is enabled at once if the object is live
+    // and active, and starts before its first update.
+    template <class T>
+    T* addComponent() { return static_cast<T*>(addComponent(std::make_unique<T>())); }
+    // The same, with `init(T&)` run on the new component before it wakes (how
+    // code sets the values a scene file would).
+    template <class T, class Init>
+    T* addComponent(Init&& init) {
+        auto made = std::make_unique<T>();
+        init(*made);
+        return static_cast<T*>(addComponent(std::move(made)));
+    }
+    Component* addComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    // Type queries honour inheritance: a subclass is found by its base type.
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    // This object first, then descendants in depth-first child order. Inactive
+    // objects are skipped unless asked for.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    // This object first, then the nearest ancestor and upward.
+    template <class T>
+    T* getComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInParent(bool includeInactive = false) const;
+
+    // Every component here with an operation of that name receives it; a
+    // missing operation is no error. Returns how many received it.
+    int sendMessage(const std::string& method, const MessageArg& arg = {});
+
+    // Removes the object with its children at the end of the frame.
+    void destroy();
+    bool isDestroyRequested() const { return m_isDestroyRequested; }
+
+private:
+    friend class Scene;
+    friend class Engine;
+    friend class Component;
+
+    void refreshHierarchyState();
+    // Joins the running scene with the subtree, then wakes what is active.
+    void makeLive();
+    void markLive(Engine& engine);
+    // Depth-first over this object and its descendants; `visit` returns false to stop.
+    template <class T, class Visit>
+    bool visitDown(bool includeInactive, Visit& visit) const;
+
+    Scene* m_scene;
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    bool m_isActiveSelf = true;
+    bool m_isActiveInHierarchy = false;
+    bool m_isLive = false;
+    bool m_isDestroyRequested = false;
+    bool m_isDestroyed = false;
+    Transform m_transform{*this};
+    GameObject* m_parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+};
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : m_components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyRequested()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : m_components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyRequested()) out.push_back(t);
+    return out;
+}
+
+template <class T, class Visit>
+bool GameObject::visitDown(bool includeInactive, Visit& visit) const {
+    if (!includeInactive && (!m_isActiveSelf || (m_isLive && !m_isActiveInHierarchy))) return true;
+    for (const auto& c : m_components)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyRequested())
+            if (!visit(t)) return false;
+    for (const auto& child : m_children)
+        if (!child->visitDown<T>(includeInactive, visit)) return false;
+    return true;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    auto visit = [&](T* t) { found = t; return false; };
+    visitDown<T>(includeInactive, visit);
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    auto visit = [&](T* t) { out.push_back(t); return true; };
+    visitDown<T>(includeInactive, visit);
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent(bool includeInactive) const {
+    for (const GameObject* o = this; o; o = o->m_parent) {
+        if (!includeInactive && !o->m_isActiveInHierarchy && o->m_isLive) continue;
+        if (T* t = o->getComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInParent(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const GameObject* o = this; o; o = o->m_parent) {
+        if (!includeInactive && !o->m_isActiveInHierarchy && o->m_isLive) continue;
+        for (T* t : o->getComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
