@@ -309,15 +309,15 @@ std::optional<int> checkRealGrammar(std::string_view text) {
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         ++i;
     }
-    constexpr int kSaturated = 1 << 28;
+    constexpr int kSaturated = 100000000;   // far beyond any range, and ten times it fits an int
     int leadPower = INT_MIN;
-    int digitPower = -1;   // power of ten of the digit at i, counted from the point
     const std::size_t integerStart = i;
     while (i < text.size() && isDigit(text[i])) {
         ++i;
     }
     const std::size_t integerDigits = i - integerStart;
-    digitPower = static_cast<int>(std::min<std::size_t>(integerDigits, kSaturated)) - 1;
+    // The power of ten of the digit at k.
+    int digitPower = static_cast<int>(std::min<std::size_t>(integerDigits, kSaturated)) - 1;
     for (std::size_t k = integerStart; k < i; ++k, --digitPower) {
         if (text[k] != '0') {
             leadPower = digitPower;

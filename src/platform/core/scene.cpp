@@ -12,16 +12,18 @@ Scene::~Scene() {
 }
 
 GameObject* Scene::createObject(std::string name, GameObject* parent) {
-    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    return attach(std::make_unique<GameObject>(*this, std::move(name)), parent);
+}
+
+GameObject* Scene::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
     GameObject* raw = object.get();
     if (parent) {
         raw->m_parent = parent;
         parent->m_children.push_back(std::move(object));
-        if (parent->m_isLive) raw->makeLive();
     } else {
         m_roots.push_back(std::move(object));
-        if (!m_isBuilding) raw->makeLive();
     }
+    if (parent ? parent->m_isLive : !m_isBuilding) raw->makeLive();
     return raw;
 }
 
@@ -65,33 +67,17 @@ std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& original) {
 }
 
 GameObject* Scene::instantiate(const GameObject& original, GameObject* parent) {
-    std::unique_ptr<GameObject> copy = cloneTree(original);
-    GameObject* raw = copy.get();
-    if (parent) {
-        raw->m_parent = parent;
-        parent->m_children.push_back(std::move(copy));
-        if (parent->m_isLive) raw->makeLive();
-    } else {
-        m_roots.push_back(std::move(copy));
-        if (!m_isBuilding) raw->makeLive();
-    }
-    return raw;
+    return attach(cloneTree(original), parent);
 }
 
 GameObject* Scene::instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                                GameObject* parent) {
     std::unique_ptr<GameObject> copy = cloneTree(original);
-    GameObject* raw = copy.get();
-    if (parent) {
-        raw->m_parent = parent;
-        parent->m_children.push_back(std::move(copy));
-    } else {
-        m_roots.push_back(std::move(copy));
-    }
-    // Placed before it wakes, so its handlers see the final pose.
-    raw->m_transform.setPositionAndRotation(position, rotation);
-    if (parent ? parent->m_isLive : !m_isBuilding) raw->makeLive();
-    return raw;
+    // Placed (relative to its new parent) before it wakes, so its handlers see the final pose.
+    copy->m_parent = parent;
+    copy->m_transform.setPositionAndRotation(position, rotation);
+    copy->m_parent = nullptr;
+    return attach(std::move(copy), parent);
 }
 
 GameObject* Scene::adoptRoot(std::unique_ptr<GameObject> object) {

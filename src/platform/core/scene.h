@@ -58,6 +58,9 @@ private:
     friend class Engine;
     friend class GameObject;
 
+    // Makes a detached object the last child of `parent` (or the last root);
+    // it goes live when its new place is live.
+    GameObject* attach(std::unique_ptr<GameObject> object, GameObject* parent);
     // Takes ownership of a detached object as the last root.
     GameObject* adoptRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> detach(GameObject& object);

@@ -300,6 +300,8 @@ const ParseFloatCase kParseFloatCases[] = {
     {"OverflowIsInfinity", "1e39", kInf},
     {"NegativeOverflowIsNegativeInfinity", "-1e39", -kInf},
     {"UnderflowIsZero", "1e-50", 0.0f},
+    {"HugeExponentIsInfinity", "1e99999999999999999999", kInf},
+    {"HugeNegativeExponentIsZero", "-1e-99999999999999999999", -0.0f},
     {"ZeroWithHugeExponent", "0e999999999", 0.0f},
     {"Empty", "", std::nullopt},
     {"OnlyWhiteSpace", " \t ", std::nullopt},
