@@ -1,0 +1,135 @@
+#include "recorder/flight_record_format.h"
+
+#include <array>
+
+#include "platform/core/number_format.h"
+
+namespace {
+
+void appendVectorGeneral(std::string& out, Vector3 v) {
+    out += '(';
+    out += formatFloat(v.x);
+    out += ',';
+    out += formatFloat(v.y);
+    out += ',';
+    out += formatFloat(v.z);
+    out += ')';
+}
+
+// Splits at every separator; empty fields count.
+template <std::size_t N>
+std::size_t splitInto(std::string_view text, char separator, std::array<std::string_view, N>& parts) {
+    std::size_t count = 0;
+    std::size_t begin = 0;
+    while (count < N) {
+        std::size_t end = text.find(separator, begin);
+        if (end == std::string_view::npos) {
+            parts[count++] = text.substr(begin);
+            break;
+        }
+        parts[count++] = text.substr(begin, end - begin);
+        begin = end + 1;
+    }
+    return count;
+}
+
+bool parseVector(std::string_view field, Vector3& out) {
+    // Brackets may stand anywhere in the field; only their removal matters.
+    char cleaned[128];
+    std::size_t n = 0;
+    for (char c : field) {
+        if (c == '(' || c == ')') continue;
+        if (n == sizeof cleaned) return false;
+        cleaned[n++] = c;
+    }
+    std::array<std::string_view, 3> parts;
+    if (splitInto(std::string_view(cleaned, n), ',', parts) < 3) return false;
+    auto x = parseFloat(parts[0]), y = parseFloat(parts[1]);
+    // The third part may be followed by more commas; those parts are ignored.
+    std::string_view third = parts[2];
+    if (auto comma = third.find(','); comma != std::string_view::npos) third = third.substr(0, comma);
+    auto z = parseFloat(third);
+    if (!x || !y || !z) return false;
+    out = {*x, *y, *z};
+    return true;
+}
+
+}  // namespace
+
+void appendRecordLine(std::string& out, const DataReadingStructure& s) {
+    out += formatFixed(s.Roll, 5);
+    out += '#';
+    out += formatFixed(s.Pitch, 5);
+    out += '#';
+    out += formatFixed(s.Yaw, 5);
+    out += '#';
+    out += formatFixed(s.Throttle, 5);
+    out += '#';
+    appendVectorGeneral(out, s.Position);
+    out += '#';
+    out += formatVector3(s.Rotation.x, s.Rotation.y, s.Rotation.z);
+    out += '#';
+    out += formatVector3(s.Velocity.x, s.Velocity.y, s.Velocity.z);
+    out += '#';
+    out += formatVector3(s.AngularVelocity.x, s.AngularVelocity.y, s.AngularVelocity.z);
+    out += '#';
+    out += formatFloat(s.Drag);
+    out += '#';
+    out += formatFloat(s.AngularDrag);
+    out += '#';
+    out += s.LeftHanded;
+    out += '\n';
+}
+
+std::string formatRecordLine(const DataReadingStructure& sample) {
+    std::string line;
+    line.reserve(128);
+    appendRecordLine(line, sample);
+    line.pop_back();
+    return line;
+}
+
+Result<DataReadingStructure> parseRecordLine(std::string_view line) {
+    std::array<std::string_view, 12> fields;
+    std::size_t count = splitInto(line, '#', fields);
+    if (count < 11)
+        return Result<DataReadingStructure>::failure("has " + std::to_string(count) + " fields, needs 11");
+    DataReadingStructure s;
+    static constexpr const char* kVectorNames[] = {"position", "rotation", "velocity", "angular velocity"};
+    Vector3* vectors[] = {&s.Position, &s.Rotation, &s.Velocity, &s.AngularVelocity};
+    for (int i = 0; i < 4; ++i)
+        if (!parseVector(fields[4 + i], *vectors[i]))
+            return Result<DataReadingStructure>::failure(std::string("bad ") + kVectorNames[i] + " \"" +
+                                                         std::string(fields[4 + i]) + "\"");
+    static constexpr const char* kScalarNames[] = {"roll", "pitch", "yaw", "throttle"};
+    float* scalars[] = {&s.Roll, &s.Pitch, &s.Yaw, &s.Throttle};
+    for (int i = 0; i < 4; ++i) {
+        auto value = parseFloat(fields[i]);
+        if (!value)
+            return Result<DataReadingStructure>::failure(std::string("bad ") + kScalarNames[i] + " \"" +
+                                                         std::string(fields[i]) + "\"");
+        *scalars[i] = *value;
+    }
+    auto drag = parseFloat(fields[8]);
+    if (!drag) return Result<DataReadingStructure>::failure("bad drag \"" + std::string(fields[8]) + "\"");
+    auto angularDrag = parseFloat(fields[9]);
+    if (!angularDrag)
+        return Result<DataReadingStructure>::failure("bad angular drag \"" + std::string(fields[9]) + "\"");
+    s.Drag = *drag;
+    s.AngularDrag = *angularDrag;
+    s.LeftHanded = std::string(fields[10]);
+    return s;
+}
+
+Result<std::vector<DataReadingStructure>> parseRecordLines(const std::vector<std::string>& lines) {
+    std::vector<DataReadingStructure> samples;
+    samples.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto sample = parseRecordLine(lines[i]);
+        if (!sample)
+            return Result<std::vector<DataReadingStructure>>::failure("line " + std::to_string(i + 1) + " " +
+                                                                      sample.error());
+        samples.push_back(std::move(sample).value());
+    }
+    return samples;
+}
