@@ -2,11 +2,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 class Component;
+class EngineObject;
+class FieldContext;
 class Log;
 
 // The one optional argument of a named message or a scene-bound call.
@@ -21,7 +28,52 @@ struct MethodInfo {
     std::function<bool(Component&, const MessageArg&, std::string& error)> invoke;
 };
 
-struct FieldInfo;  // scene-settable fields, declared with the scene loader
+// Originals to their copies while an object tree is copied (template
+// instances): references into the copied tree are pointed at the copy.
+// Lookups only, so the hash order never shows.
+using ReferenceMap = std::unordered_map<const EngineObject*, EngineObject*>;
+
+// One named value of a component or of a plain record: how scene data sets
+// it, how it reads back as scene data (reports, the inspector) and how its
+// references follow a copy. The owner comes as void* because the same
+// description serves components and records: for a component's field it is
+// the Component* (not the derived pointer), for a record's field the record.
+//
+// Built by ComponentType::field and friends; the codecs behind them live in
+// platform/scenes/field_codec.h, so nlohmann/json.hpp stays out of here.
+struct FieldInfo {
+    std::string name;
+    // The value kind as a scene author reads it ("float", "list of Color").
+    std::string typeName;
+    // Sets the value from scene data. False when it does not fit: the reason
+    // and the place inside the value are recorded in `context`, and the field
+    // may be left partly set. Empty for read-only state.
+    std::function<bool(void* owner, const nlohmann::ordered_json& value, FieldContext& context)> set;
+    // The current value as scene data: numbers, strings, arrays for vectors
+    // and colours, object paths for references (null when empty).
+    std::function<void(const void* owner, nlohmann::ordered_json& out)> get;
+    // Points references found in `copies` at the copies. Empty when the value
+    // cannot hold a reference. Copying a tree remaps only references held in
+    // fields of the tables; other members keep what the copy constructor gave.
+    std::function<void(void* owner, const ReferenceMap& copies)> remap;
+
+    bool isReadOnly() const { return !set; }
+};
+
+namespace component_type_detail {
+template <class V>
+struct EnumOf {
+    using type = V;
+};
+template <class E>
+struct EnumOf<std::vector<E>> {
+    using type = E;
+};
+}  // namespace component_type_detail
+
+// Names of an enum's values as scene files write them.
+template <class E>
+using EnumNames = std::vector<std::pair<std::string, E>>;
 
 // The type table of one component class: its name, base, factory and the
 // operations it exposes by name. Built once, on first use, by the class's
@@ -39,6 +91,11 @@ public:
 
     // The operation of that name on this type or the nearest base that has one.
     const MethodInfo* findMethod(const std::string& methodName) const;
+    // The field of that name on this type or the nearest base that has one.
+    const FieldInfo* findField(std::string_view fieldName) const;
+    // Every field, the furthest base's first, each in declared order (the
+    // order reports and the inspector list them).
+    std::vector<const FieldInfo*> allFields() const;
     bool isA(const ComponentType& other) const;
 
     template <class T, class Base>
@@ -48,6 +105,26 @@ public:
     // float, std::string (by value or const reference).
     template <class T, class R, class... Args>
     ComponentType& method(std::string methodName, R (T::*fn)(Args...));
+
+    // The builders below are defined in platform/scenes/field_codec.h:
+    // include it in the .cpp that builds the table (a missing include shows
+    // as an undefined reference when linking).
+
+    // A scene-settable field bound to a public member. Value kinds: float,
+    // int, bool, std::string, Vector2/3/4, Color, Quaternion (Euler degrees),
+    // CurveRef, KeyCode, Ref<GameObject>, Ref<AnyComponent>, plain records
+    // with a field table (see RecordType), and std::optional, std::vector
+    // and std::array of any of these. Enums go through enumField.
+    template <class T, class V>
+    ComponentType& field(std::string fieldName, V T::*member);
+    // An enum member (or a std::vector of them), written by name in scene files.
+    template <class T, class V>
+    ComponentType& enumField(std::string fieldName, V T::*member,
+                             EnumNames<typename component_type_detail::EnumOf<V>::type> names);
+    // Read-only state for reports and the inspector: a public member or a
+    // const getter. Scene files cannot set it.
+    template <class T, class Getter>
+    ComponentType& state(std::string name, Getter T::*getter);
 };
 
 namespace component_type_detail {

@@ -24,6 +24,7 @@ Engine::Engine(EngineOptions options)
       m_isHeadless(options.isHeadless) {
     m_log.setConsoleEnabled(options.logToConsole);
     m_settings = std::make_unique<SettingsStore>(m_folders.data / "settings.json", m_log);
+    m_seed = options.seed;
     m_random = std::make_unique<Random>(options.seed);
     m_routines = std::make_unique<RoutineScheduler>(m_log, m_time);
     m_scene = std::make_unique<Scene>(*this, "Untitled");
@@ -333,6 +334,8 @@ void Engine::loadScene(int index) {
 
 Status Engine::loadSceneNow(const std::string& name) {
     resetScene(name);
+    // Each scene starts from the run's seed, so a reload replays the same draws.
+    m_random->seed(m_seed);
     if (!m_catalog) return Status::failure("Cannot load scene '" + name + "': no scene list");
     m_scene->m_isBuilding = true;
     Status status = m_catalog->build(*this, *m_scene, name);

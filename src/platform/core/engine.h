@@ -165,6 +165,7 @@ private:
     std::unique_ptr<SceneCatalog> m_catalog;
     std::unique_ptr<Scene> m_scene;
     WorkerMode m_workerMode;
+    std::uint64_t m_seed = 1;
     bool m_isHeadless;
     bool m_isQuitRequested = false;
     std::optional<std::string> m_pendingSceneLoad;

@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/engine.h"
 
@@ -39,30 +40,46 @@ GameObject* Scene::templateNamed(const std::string& name) const {
 }
 
 std::unique_ptr<GameObject> Scene::cloneTree(const GameObject& original) {
-    auto copy = std::make_unique<GameObject>(*this, original.m_name);
-    copy->m_tag = original.m_tag;
-    copy->m_isActiveSelf = original.m_isActiveSelf;
-    copy->m_transform.setLocalScale(original.m_transform.localScale());
-    copy->m_transform.setLocalRotation(original.m_transform.localRotation());
-    copy->m_transform.setLocalPosition(original.m_transform.localPosition());
-    for (const auto& c : original.m_components) {
-        if (c->isDestroyRequested()) continue;
-        const ComponentType& type = c->componentType();
-        if (!type.clone) {
-            m_engine->log().error("Cannot copy component " + type.name + " of '" + original.path() + "'",
-                                  &original);
-            continue;
+    ReferenceMap copies;
+    std::function<std::unique_ptr<GameObject>(const GameObject&)> copyTree = [&](const GameObject& from) {
+        auto copy = std::make_unique<GameObject>(*this, from.m_name);
+        copies[&from] = copy.get();
+        copy->m_tag = from.m_tag;
+        copy->m_isActiveSelf = from.m_isActiveSelf;
+        copy->m_transform.setLocalScale(from.m_transform.localScale());
+        copy->m_transform.setLocalRotation(from.m_transform.localRotation());
+        copy->m_transform.setLocalPosition(from.m_transform.localPosition());
+        for (const auto& c : from.m_components) {
+            if (c->isDestroyRequested()) continue;
+            const ComponentType& type = c->componentType();
+            if (!type.clone) {
+                m_engine->log().error("Cannot copy component " + type.name + " of '" + from.path() + "'", &from);
+                continue;
+            }
+            std::unique_ptr<Component> cc = type.clone(*c);
+            cc->m_gameObject = copy.get();
+            copies[c.get()] = cc.get();
+            copy->m_components.push_back(std::move(cc));
         }
-        std::unique_ptr<Component> cc = type.clone(*c);
-        cc->m_gameObject = copy.get();
-        copy->m_components.push_back(std::move(cc));
-    }
-    for (const auto& child : original.m_children) {
-        if (child->m_isDestroyed) continue;
-        auto childCopy = cloneTree(*child);
-        childCopy->m_parent = copy.get();
-        copy->m_children.push_back(std::move(childCopy));
-    }
+        for (const auto& child : from.m_children) {
+            if (child->m_isDestroyed) continue;
+            auto childCopy = copyTree(*child);
+            childCopy->m_parent = copy.get();
+            copy->m_children.push_back(std::move(childCopy));
+        }
+        return copy;
+    };
+    std::unique_ptr<GameObject> copy = copyTree(original);
+
+    // A reference into the copied tree (a spark's light, a gate's own
+    // detector) follows it to the copy; references elsewhere stay as they are.
+    std::function<void(GameObject&)> remap = [&](GameObject& object) {
+        for (const auto& c : object.m_components)
+            for (const FieldInfo* f : c->componentType().allFields())
+                if (f->remap) f->remap(c.get(), copies);
+        for (const auto& child : object.m_children) remap(*child);
+    };
+    remap(*copy);
     return copy;
 }
 

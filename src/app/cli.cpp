@@ -1,0 +1,118 @@
+#include "app/cli.h"
+
+#include "app/play_runner.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+
+#include "app/headless_runner.h"
+#include "platform/scenes/asset_folder.h"
+
+namespace {
+
+std::filesystem::path executableFolder(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) self = std::filesystem::absolute(argv0, ec);
+    return self.parent_path();
+}
+
+const char* const kRunFooter = R"(Scenes:
+  NAME is a scene of the scene list (assets/scenes/index.json), or the path
+  of a scene file (it contains a '/' or ends in ".json").
+  The asset folder is DRONESIM_ASSETS_DIR if set, else the source tree's
+  assets/ when present, else assets/ beside the executable.
+
+Input script (--input), events in any order, each at a 0-based "frame" or a
+"time" in seconds:
+  {"events": [{"frame": 0, "key_down": "I"}, {"frame": 120, "key_up": "I"},
+              {"time": 1.5, "axis": {"Horizontal_UpDown": -1.0}},
+              {"frame": 10, "button_down": "joystick button 0"},
+              {"frame": 30, "touch": {"id": 0, "phase": "began", "x": 100, "y": 200}},
+              {"frame": 40, "pointer": {"phase": "down", "x": 640, "y": 360}},
+              {"frame": 50, "call": {"object": "Recorder", "method": "StartRecording"}}]}
+
+Report (JSON; keys stay, new ones may be added):
+  frames, time (game seconds), scene, log [{frame, level, text, object?}],
+  objects {path: {active, active_in_hierarchy, position, euler (world),
+                  velocity, angular_velocity, components {type: {enabled, fields}}}}
+    (every object with a Rigidbody and every object the scene marks "report": true),
+  texts {path: text}, settings {key: value}, ads_requested.
+  References read as object paths, vectors and colours as arrays.
+
+Stored settings and documents go to a fresh temporary folder unless
+--data-dir / --documents-dir name one, so runs repeat exactly.
+
+Exit status: 0 done; 1 bad scene, scene list, input settings or script, or
+the report cannot be written; 2 bad command line.)";
+
+}  // namespace
+
+int runCli(int argc, char** argv) {
+    CLI::App app{"dronesim - a quadcopter flight simulator: fly, race the gates, record and replay flights."};
+    app.require_subcommand(0, 1);
+    app.footer("Commands:\n"
+               "  dronesim [play] [--scene NAME] [--frames N --screenshot FILE]   open the game window\n"
+               "  dronesim run --headless --scene NAME --frames N [--dt S] [--input script.json]\n"
+               "               [--report out.json] [--seed K]   run a scene without a window, report as JSON\n"
+               "  dronesim version\n"
+               "Run 'dronesim run --help' for the scene, input script and report formats and exit statuses.");
+
+    PlayOptions playOptions;
+    auto* play = app.add_subcommand("play", "Open the game window (the default).");
+    play->add_option("--scene", playOptions.scene,
+                     "Scene name from the scene list, or path of a scene file (default: the first of the list)");
+    play->add_option("--frames", playOptions.frames, "Quit after this many frames (default: play until closed)");
+    play->add_option("--screenshot", playOptions.screenshotPath, "Write a PNG of the last frame to this file");
+    play->add_option("--scale", playOptions.screenshotScale, "Screenshot size as a multiple of the window")
+        ->capture_default_str();
+    play->add_option("--input", playOptions.inputScript, "Input script played on top of the real devices");
+    play->add_flag("--fullscreen", playOptions.isFullscreen, "Start in fullscreen (F11 toggles)");
+    play->add_option("--width", playOptions.width, "Window width")->capture_default_str();
+    play->add_option("--height", playOptions.height, "Window height")->capture_default_str();
+
+    HeadlessRunOptions run;
+    bool isHeadless = false;
+    std::string inputScript, assetsFolder, dataFolder, documentsFolder;
+    auto* runCommand = app.add_subcommand("run", "Run a scene without a window and report what happened as JSON.");
+    runCommand->add_flag("--headless", isHeadless, "Run without window, sound device or GPU (required for now)");
+    runCommand->add_option("--scene", run.scene, "Scene name from the scene list, or path of a scene file")
+        ->required();
+    runCommand->add_option("--frames", run.frames, "Frames to run")->required();
+    runCommand->add_option("--dt", run.frameSeconds, "Duration of every frame in seconds")->capture_default_str();
+    runCommand->add_option("--input", inputScript, "Input script (JSON timeline of keys, axes, touches, calls)");
+    runCommand->add_option("--report", run.reportPath, "Write the report to this file (default: standard output)");
+    runCommand->add_option("--seed", run.seed, "Seed of the scene's random generator")->capture_default_str();
+    runCommand->add_option("--assets", assetsFolder, "Asset folder (default: see below)");
+    runCommand->add_option("--data-dir", dataFolder, "Stored-settings folder (default: a fresh temporary one)");
+    runCommand->add_option("--documents-dir", documentsFolder, "Documents folder (default: a fresh temporary one)");
+    runCommand->footer(kRunFooter);
+
+    app.add_subcommand("version", "Print the version.")->callback([] { std::puts("dronesim 0.1.0"); });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int status = app.exit(e);
+        return status == 0 ? kExitSuccess : kExitUsage;
+    }
+
+    if (*runCommand) {
+        if (!isHeadless) {
+            std::cerr << "dronesim run: only --headless runs exist so far\n";
+            return kExitUsage;
+        }
+        run.inputScript = inputScript;
+        run.assetsFolder = assetsFolder.empty() ? findAssetsFolder(executableFolder(argc > 0 ? argv[0] : nullptr))
+                                                : std::filesystem::path(assetsFolder);
+        run.dataFolder = dataFolder;
+        run.documentsFolder = documentsFolder;
+        return runHeadless(run, std::cout, std::cerr);
+    }
+    if (*play || app.get_subcommands().empty()) return runPlay(playOptions, std::cerr);
+    return kExitSuccess;
+}

@@ -1,0 +1,255 @@
+#include "app/headless_runner.h"
+
+#include <atomic>
+#include <cmath>
+#include <ostream>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/game_components.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/file_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/settings_store.h"
+#include "platform/input/input.h"
+#include "platform/input/input_settings.h"
+#include "platform/input/scripted_input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/null_renderer.h"
+#include "platform/scenes/asset_folder.h"
+#include "platform/scenes/field_codec.h"
+#include "platform/scenes/scene_file_catalog.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for one run, removed with the object.
+class RunFolder {
+public:
+    RunFolder() {
+        static std::atomic<int> counter{0};
+        std::error_code ignored;
+        m_path = fs::temp_directory_path(ignored) /
+                 ("dronesim-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(m_path, ignored);
+    }
+    ~RunFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+bool isScenePath(const std::string& scene) {
+    return scene.find('/') != std::string::npos || scene.find('\\') != std::string::npos || scene.ends_with(".json");
+}
+
+SceneJson vectorJson(Vector3 v) {
+    SceneJson out;
+    FieldCodec<Vector3>::encode(v, out);
+    return out;
+}
+
+SceneJson componentsJson(const GameObject& object) {
+    SceneJson out = SceneJson::object();
+    for (const auto& c : object.components()) {
+        if (c->isDestroyRequested()) continue;
+        const ComponentType& type = c->componentType();
+        // Two components of one type on an object keep apart as "Type", "Type#2", ...
+        std::string key = type.name;
+        for (int n = 2; out.contains(key); ++n) key = type.name + "#" + std::to_string(n);
+        SceneJson fields = SceneJson::object();
+        fields["enabled"] = c->enabled();
+        for (const FieldInfo* f : type.allFields()) f->get(c.get(), fields[f->name]);
+        out[key] = std::move(fields);
+    }
+    return out;
+}
+
+SceneJson objectJson(const GameObject& object) {
+    SceneJson out = SceneJson::object();
+    out["active"] = object.activeSelf();
+    out["active_in_hierarchy"] = object.activeInHierarchy();
+    out["position"] = vectorJson(object.transform().position());
+    out["euler"] = vectorJson(object.transform().eulerAngles());
+    const Rigidbody* body = object.getComponent<Rigidbody>();
+    out["velocity"] = vectorJson(body ? body->velocity() : Vector3{});
+    out["angular_velocity"] = vectorJson(body ? body->angularVelocity() : Vector3{});
+    out["components"] = componentsJson(object);
+    return out;
+}
+
+SceneJson buildReport(Engine& engine, int frames, const LogCapture& capture,
+                      const std::vector<Ref<GameObject>>& reported) {
+    SceneJson report = SceneJson::object();
+    report["frames"] = frames;
+    report["time"] = floatJson(engine.time().time());
+    report["scene"] = engine.scene().name();
+
+    SceneJson log = SceneJson::array();
+    for (const LogEntry& e : capture.entries()) {
+        SceneJson line = {{"frame", e.frame}, {"level", std::string(logLevelName(e.level))}, {"text", e.text}};
+        if (!e.context.empty()) line["object"] = e.context;
+        log.push_back(std::move(line));
+    }
+    report["log"] = std::move(log);
+
+    SceneJson objects = SceneJson::object();
+    for (GameObject* object : engine.scene().allObjects()) {
+        bool isMarked = std::find(reported.begin(), reported.end(), object) != reported.end();
+        if (!isMarked && !object->getComponent<Rigidbody>()) continue;
+        std::string key = object->path();
+        for (int n = 2; objects.contains(key); ++n) key = object->path() + "#" + std::to_string(n);
+        objects[key] = objectJson(*object);
+    }
+    report["objects"] = std::move(objects);
+
+    SceneJson texts = SceneJson::object();
+    for (GameObject* object : engine.scene().allObjects())
+        for (const Text* label : object->getComponents<Text>()) {
+            if (!label->isActiveAndEnabled()) continue;
+            std::string key = object->path();
+            for (int n = 2; texts.contains(key); ++n) key = object->path() + "#" + std::to_string(n);
+            texts[key] = label->text;
+        }
+    report["texts"] = std::move(texts);
+
+    SceneJson settings = SceneJson::object();
+    for (const auto& [key, value] : engine.settings().entries()) {
+        if (const float* f = std::get_if<float>(&value))
+            settings[key] = floatJson(*f);
+        else if (const int* i = std::get_if<int>(&value))
+            settings[key] = *i;
+        else
+            settings[key] = std::get<std::string>(value);
+    }
+    report["settings"] = std::move(settings);
+    // INTEGRATION POINT (advertising): the interstitials asked for, once the service exists.
+    report["ads_requested"] = 0;
+    return report;
+}
+
+}  // namespace
+
+int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.scene.empty()) {
+        err << "dronesim run: --scene needs a scene name or a scene file\n";
+        return kExitUsage;
+    }
+    if (options.frames < 0) {
+        err << "dronesim run: --frames must be 0 or more\n";
+        return kExitUsage;
+    }
+    if (!(options.frameSeconds > 0) || !std::isfinite(options.frameSeconds)) {
+        err << "dronesim run: --dt must be a number of seconds above 0\n";
+        return kExitUsage;
+    }
+
+    const fs::path assets = options.assetsFolder.empty() ? findAssetsFolder("") : options.assetsFolder;
+    const ComponentRegistry registry = options.registry ? *options.registry : gameComponentRegistry();
+    const fs::path sceneFolder = assets / "scenes";
+
+    std::unique_ptr<SceneFileCatalog> catalog;
+    if (fileExists(sceneFolder / "index.json") || !isScenePath(options.scene)) {
+        auto opened = SceneFileCatalog::open(sceneFolder, registry);
+        if (!opened) {
+            err << "dronesim run: " << opened.error() << "\n";
+            return kExitBadData;
+        }
+        catalog = std::move(opened).value();
+    } else {
+        catalog = std::make_unique<SceneFileCatalog>(sceneFolder, registry);
+    }
+    std::string sceneName = options.scene;
+    if (isScenePath(options.scene)) {
+        sceneName = fs::path(options.scene).stem().string();
+        catalog->addScene(sceneName, options.scene);
+    } else if (!catalog->fileOf(sceneName)) {
+        err << "dronesim run: no scene '" << sceneName << "' in the scene list " << (sceneFolder / "index.json").string()
+            << "\n";
+        return kExitBadData;
+    }
+
+    InputSettings inputSettings = defaultInputSettings();
+    if (fileExists(assets / "input.json")) {
+        auto loaded = loadInputSettings(assets / "input.json");
+        if (!loaded) {
+            err << "dronesim run: " << loaded.error() << "\n";
+            return kExitBadData;
+        }
+        inputSettings = std::move(loaded).value();
+    }
+    std::unique_ptr<ScriptedInput> script;
+    if (!options.inputScript.empty()) {
+        auto loaded = ScriptedInput::fromFile(options.inputScript);
+        if (!loaded) {
+            err << "dronesim run: " << loaded.error() << "\n";
+            return kExitBadData;
+        }
+        script = std::move(loaded).value();
+    }
+
+    RunFolder runFolder;
+    EngineOptions engineOptions;
+    engineOptions.clock = std::make_unique<FixedClock>(options.frameSeconds);
+    engineOptions.folders = UserFolders::at(
+        options.documentsFolder.empty() ? runFolder.path() / "documents" : options.documentsFolder,
+        options.dataFolder.empty() ? runFolder.path() / "data" : options.dataFolder);
+    engineOptions.seed = options.seed;
+    engineOptions.workerMode = WorkerMode::Lockstep;
+    engineOptions.isHeadless = true;
+    engineOptions.logToConsole = options.logToConsole;
+    int framesRun = 0;
+    SceneJson report;
+    {
+        Engine engine(std::move(engineOptions));
+        // The cut on long frames guards real time against stalls; a chosen
+        // frame duration is taken as it is.
+        if (options.frameSeconds > engine.time().maximumDeltaTime())
+            engine.time().setMaximumDeltaTime(std::nextafter(static_cast<float>(options.frameSeconds), 1e9f));
+        auto capture = std::make_shared<LogCapture>();
+        engine.log().addSink(capture);
+
+        // Loop order: input first, then physics, then what renders.
+        Input* input = engine.addService(std::make_unique<Input>(engine.log(), std::move(inputSettings)));
+        if (script) input->addDevice(std::move(script));
+        engine.addService(std::make_unique<PhysicsWorld>());
+        engine.addService(std::make_unique<NullAudio>());
+        engine.addService(std::make_unique<NullRenderer>());
+        // Scripted pointers and touches reach the widgets, as in the window.
+        engine.addService(std::make_unique<UiSystem>(engine));
+
+        SceneFileCatalog* scenes = catalog.get();
+        engine.setSceneCatalog(std::move(catalog));
+        if (Status loaded = engine.loadSceneNow(sceneName); !loaded) {
+            err << "dronesim run: " << loaded.error() << "\n";
+            return kExitBadData;
+        }
+        for (; framesRun < options.frames && !engine.isQuitRequested(); ++framesRun) engine.runFrame();
+        report = buildReport(engine, framesRun, *capture, scenes->reportedObjects());
+    }
+
+    const std::string text = report.dump(2) + "\n";
+    if (options.reportPath.empty() || options.reportPath == "-") {
+        out << text;
+        out.flush();
+        return kExitSuccess;
+    }
+    if (Status written = writeTextFileAtomically(options.reportPath, text); !written) {
+        err << "dronesim run: cannot write the report: " << written.error() << "\n";
+        return kExitBadData;
+    }
+    return kExitSuccess;
+}

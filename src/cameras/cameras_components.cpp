@@ -1,0 +1,12 @@
+#include "cameras/cameras_components.h"
+
+#include "cameras/camera_script.h"
+#include "cameras/drone_camera.h"
+#include "cameras/showoff_camera.h"
+#include "platform/scenes/component_registry.h"
+
+void registerCamerasComponents(ComponentRegistry& registry) {
+    registry.add<CameraScript>();
+    registry.add<DroneCamera>();
+    registry.add<ShowoffCamera>();
+}

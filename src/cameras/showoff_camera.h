@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object_ref.h"
+#include "platform/core/routine.h"
+#include "platform/math/vector3.h"
+
+// A short introductory camera move: from scene start the camera sits in
+// front of a target, slides sideways past it while looking at it, flies in
+// towards it and removes its object, so that another camera of the scene
+// (the follow camera) takes over. Any stick ends the showcase at once.
+//
+// Phases: placed, waiting 0.25 s, sliding (1 ÷ _movementSpeed seconds),
+// zooming (about 0.3 ÷ _movementSpeed seconds), removed. Main thread only.
+class ShowoffCamera : public Component {
+public:
+    DRONESIM_COMPONENT(ShowoffCamera)
+
+    // ---- scene fields, in declared order
+
+    // The object looked at and approached. Without one there is nothing to
+    // show: the showcase logs a warning and removes itself.
+    Ref<GameObject> _transformToShow;
+    // Start position relative to the target, in its axes: x along its right,
+    // y along its up, z along its forward axis. The slide ends at the mirror
+    // position (x negated).
+    Vector3 _positionInfront;
+    // Progress rate of the moves: the slide takes 1 ÷ this seconds. Not above
+    // 0, the move never ends by itself (a warning says so) and the showcase
+    // holds until a stick moves.
+    float _movementSpeed = 0;
+    // The filtered stick values of the latest frame: Throttle "Left_Y",
+    // Yaw −"Left_X", Pitch −"Right_Y", Roll "Right_X".
+    float Pitch = 0;
+    float Roll = 0;
+    float Yaw = 0;
+    float Throttle = 0;
+
+    // ---- engine handlers
+
+    // Starts MoveCameraAround.
+    void start() override;
+    // Looks at the target, then ends the showcase if any stick is off 0.
+    void update() override;
+
+private:
+    Routine MoveCameraAround();
+    Routine ZoomCameraInside();
+    // Null after the showcase has ended for want of a target.
+    GameObject* target();
+    void endShowcase();
+};

@@ -1,0 +1,28 @@
+#include "flight/drone_movement.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/scenes/field_codec.h"
+
+const ComponentType& DroneMovement::type() {
+    static const ComponentType t = ComponentType::define<DroneMovement, DroneMovementScript>("DroneMovement");
+    return t;
+}
+
+void DroneMovement::update() {
+    DroneMovementScript::update();
+    SceneChangeOnClick();
+    FlipDroneOnClick();
+}
+
+void DroneMovement::SceneChangeOnClick() {
+    const Input* in = engine().service<Input>();
+    if (in && (in->getKeyDown(KeyCode::Return) || in->getKeyDown(joystickButton(0))))
+        engine().loadScene(scene().name());
+}
+
+void DroneMovement::FlipDroneOnClick() {
+    const Input* in = engine().service<Input>();
+    if (in && (in->getKeyDown(KeyCode::Space) || in->getKeyDown(joystickButton(1)))) FlipDrone();
+}

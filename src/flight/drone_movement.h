@@ -1,0 +1,17 @@
+#pragma once
+#include "flight/drone_movement_script.h"
+
+// The quadcopter as scenes use it: the flight model plus two keys, one that
+// reloads the scene and one that turns the drone around.
+class DroneMovement : public DroneMovementScript {
+public:
+    DRONESIM_COMPONENT(DroneMovement)
+
+    // Return or joystick button 0 going down this frame reloads the active scene.
+    void SceneChangeOnClick();
+    // Space or joystick button 1 going down this frame calls FlipDrone.
+    void FlipDroneOnClick();
+
+    // The flight model's frame work, then the two keys.
+    void update() override;
+};

@@ -1,0 +1,12 @@
+#include "flight/flight_components.h"
+
+#include "flight/custom_input_demo.h"
+#include "flight/drone_movement.h"
+#include "flight/drone_movement_script.h"
+#include "platform/scenes/component_registry.h"
+
+void registerFlightComponents(ComponentRegistry& registry) {
+    registry.add<DroneMovementScript>();
+    registry.add<DroneMovement>();
+    registry.add<CustomInputDemo>();
+}

@@ -1,0 +1,138 @@
+#include "flight/flight_exchange.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+void FlightExchange::publishMotors(const MotorsCycleInputs& in) {
+    std::lock_guard lock(m_motors.mutex);
+    m_motors.in = in;
+}
+
+void FlightExchange::publishDrag(const DragCycleInputs& in) {
+    // The replaced curve may be released here (outside any worker's copy).
+    DragCycleInputs replaced = in;
+    {
+        std::lock_guard lock(m_drag.mutex);
+        std::swap(m_drag.in, replaced);
+    }
+}
+
+void FlightExchange::publishRotation(const RotationCycleInputs& in) {
+    RotationCycleInputs replaced = in;
+    {
+        std::lock_guard lock(m_rotation.mutex);
+        std::swap(m_rotation.in, replaced);
+    }
+}
+
+void FlightExchange::setProppelerSpeedPercentage(int index, float value) {
+    if (index < 0 || index >= kMotorCount) return;
+    std::lock_guard lock(m_motors.mutex);
+    m_motors.health[static_cast<std::size_t>(index)] = value;
+}
+
+FlightExchange::Results FlightExchange::results() const {
+    Results r;
+    {
+        std::lock_guard lock(m_motors.mutex);
+        r.motors = m_motors.out;
+        r.proppelerSpeedPercentage = m_motors.health;
+    }
+    {
+        std::lock_guard lock(m_drag.mutex);
+        r.currentDrag = m_drag.currentDrag;
+    }
+    {
+        std::lock_guard lock(m_rotation.mutex);
+        r.rotation = m_rotation.out;
+    }
+    return r;
+}
+
+int FlightExchange::runMotorsCycle() {
+    int period = 0;
+    {
+        // The whole cycle under the lock: it is a handful of multiplications,
+        // and the health factors' read-modify-write must not interleave with
+        // a strike.
+        std::lock_guard lock(m_motors.mutex);
+        m_motors.out = motorsForceCycle(m_motors.in, m_motors.health);
+        period = workerPeriodMs(m_motors.in.fixedDeltaTime);
+    }
+    m_motorsCycles.fetch_add(1, std::memory_order_relaxed);
+    return period;
+}
+
+int FlightExchange::runDragCycle() {
+    DragCycleInputs in;
+    {
+        std::lock_guard lock(m_drag.mutex);
+        in = m_drag.in;
+    }
+    const float drag = dragManagerCycle(in);
+    {
+        std::lock_guard lock(m_drag.mutex);
+        m_drag.currentDrag = drag;
+    }
+    m_dragCycles.fetch_add(1, std::memory_order_relaxed);
+    return workerPeriodMs(in.deltaTime);
+}
+
+int FlightExchange::runRotationCycle() {
+    RotationCycleInputs in;
+    RotationCycleOutputs state;
+    {
+        std::lock_guard lock(m_rotation.mutex);
+        in = m_rotation.in;
+        state = m_rotation.out;
+    }
+    // Only this worker writes the outputs, so the state copied above is still
+    // the latest when it is put back.
+    rotationCycle(in, state);
+    {
+        std::lock_guard lock(m_rotation.mutex);
+        m_rotation.out = state;
+    }
+    m_rotationCycles.fetch_add(1, std::memory_order_relaxed);
+    return workerPeriodMs(in.fixedDeltaTime);
+}
+
+FlightExchange::CycleCounts FlightExchange::cycleCounts() const {
+    return {m_motorsCycles.load(std::memory_order_relaxed), m_dragCycles.load(std::memory_order_relaxed),
+            m_rotationCycles.load(std::memory_order_relaxed)};
+}
+
+void FlightExchange::sleepMs(int ms) {
+    std::unique_lock lock(m_sleepMutex);
+    if (m_isStopRequested) return;
+    if (ms <= 0) {
+        lock.unlock();
+        std::this_thread::yield();
+        return;
+    }
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_isStopRequested; });
+}
+
+void FlightExchange::clearStopRequest() {
+    std::lock_guard lock(m_sleepMutex);
+    m_isStopRequested = false;
+}
+
+void FlightExchange::requestStop() {
+    {
+        std::lock_guard lock(m_sleepMutex);
+        m_isStopRequested = true;
+    }
+    m_wake.notify_all();
+}
+
+void FlightExchange::reportFailure(std::string text) {
+    std::lock_guard lock(m_failureMutex);
+    if (!m_failure) m_failure = std::move(text);
+}
+
+std::optional<std::string> FlightExchange::takeFailure() {
+    std::lock_guard lock(m_failureMutex);
+    return std::exchange(m_failure, std::nullopt);
+}

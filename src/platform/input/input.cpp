@@ -1,0 +1,235 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+float moveTowards(float value, float target, float maxStep) {
+    if (std::fabs(target - value) <= maxStep) return target;
+    return value + (target > value ? maxStep : -maxStep);
+}
+
+// The stronger of two values; on a tie the first.
+float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+
+bool isReleased(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
+
+}  // namespace
+
+Input::Input(Log& log, InputSettings settings) : m_log(log) { setSettings(std::move(settings)); }
+
+Input::~Input() = default;
+
+void Input::addDeviceImpl(std::unique_ptr<InputDevice> device) {
+    device->setCursor(m_lockState, m_isCursorVisible);
+    m_devices.push_back(std::move(device));
+}
+
+void Input::setSettings(InputSettings settings) {
+    m_settings = std::move(settings);
+    m_entryValues.assign(m_settings.axes.size(), 0.0f);
+    m_axes.clear();
+    for (const AxisSettings& axis : m_settings.axes) m_axes[axis.name];
+}
+
+// ------------------------------------------------------------------ polling
+
+void Input::pollInput(Engine& engine) {
+    m_frame = InputFrame{};
+    for (auto& device : m_devices) device->poll(engine, m_frame);
+
+    m_previousHeld = m_held;
+    m_held = m_frame.heldKeys;
+    if (m_frame.mousePosition) m_mousePosition = *m_frame.mousePosition;
+    m_scrollDelta = m_frame.scrollDelta;
+    m_joystickNames = m_frame.joystickNames;
+
+    std::vector<Touch> touches = std::move(m_frame.touches);
+    for (Touch& touch : touches) {
+        touch.deltaPosition = {};
+        if (touch.phase == TouchPhase::Began) continue;
+        for (const Touch& before : m_touches)
+            if (before.fingerId == touch.fingerId && !isReleased(before.phase))
+                touch.deltaPosition = touch.position - before.position;
+    }
+    m_touches = std::move(touches);
+
+    for (const auto& [name, value] : m_frame.axisOverrides) {
+        (void)value;
+        if (!m_axes.contains(name) && m_reportedNames.insert(name).second)
+            m_log.error("Input: an axis value is given for \"" + name + "\", which the input settings do not define");
+    }
+    updateAxes(engine.time().deltaTime());
+}
+
+float Input::entryRaw(const AxisSettings& axis) const {
+    float value = 0;
+    switch (axis.type) {
+        case AxisType::KeyOrMouseButton: {
+            bool isPositive = m_held.test(static_cast<std::size_t>(axis.positiveButton)) ||
+                              m_held.test(static_cast<std::size_t>(axis.altPositiveButton));
+            bool isNegative = m_held.test(static_cast<std::size_t>(axis.negativeButton)) ||
+                              m_held.test(static_cast<std::size_t>(axis.altNegativeButton));
+            value = static_cast<float>(isPositive) - static_cast<float>(isNegative);
+            break;
+        }
+        case AxisType::MouseMovement: {
+            float delta = axis.axis == 0 ? m_frame.mouseDelta.x
+                        : axis.axis == 1 ? m_frame.mouseDelta.y
+                                         : m_frame.scrollDelta.y;
+            value = delta * axis.sensitivity;
+            if (std::fabs(value) < axis.deadZone) value = 0;
+            break;
+        }
+        case AxisType::JoystickAxis: {
+            float position = 0;
+            if (axis.joystickNum == 0) {
+                for (const auto& slot : m_frame.controllerAxes) position = stronger(position, slot[axis.axis]);
+            } else {
+                position = m_frame.controllerAxes[axis.joystickNum - 1][axis.axis];
+            }
+            float size = std::fabs(position);
+            // Rescaled past the dead zone, so the value grows from 0 without a step.
+            value = size < axis.deadZone ? 0 : std::copysign((size - axis.deadZone) / (1 - axis.deadZone), position);
+            value = std::clamp(value, -1.0f, 1.0f);
+            break;
+        }
+    }
+    return axis.invert ? -value : value;
+}
+
+float Input::smoothKeys(const AxisSettings& axis, float target, float value, float dt) const {
+    if (target == 0) return moveTowards(value, 0, axis.gravity * dt);
+    if (axis.snap && value * target < 0) value = 0;
+    return moveTowards(value, target, axis.sensitivity * dt);
+}
+
+void Input::updateAxes(float dt) {
+    for (auto& [name, value] : m_axes) value = {};
+    for (std::size_t i = 0; i < m_settings.axes.size(); ++i) {
+        const AxisSettings& axis = m_settings.axes[i];
+        float raw = entryRaw(axis);
+        float filtered = raw;
+        if (axis.type == AxisType::KeyOrMouseButton)
+            filtered = smoothKeys(axis, raw, m_entryValues[i], dt);
+        else if (axis.type == AxisType::JoystickAxis)
+            filtered = std::clamp(raw * axis.sensitivity, -1.0f, 1.0f);
+        m_entryValues[i] = filtered;
+        AxisValue& named = m_axes[axis.name];
+        named.raw = stronger(named.raw, raw);
+        named.filtered = stronger(named.filtered, filtered);
+    }
+}
+
+// ------------------------------------------------------------------ queries
+
+bool Input::getKey(KeyCode key) const { return m_held.test(static_cast<std::size_t>(key)); }
+
+bool Input::getKeyDown(KeyCode key) const {
+    auto k = static_cast<std::size_t>(key);
+    return m_held.test(k) && !m_previousHeld.test(k);
+}
+
+bool Input::getKeyUp(KeyCode key) const {
+    auto k = static_cast<std::size_t>(key);
+    return !m_held.test(k) && m_previousHeld.test(k);
+}
+
+bool Input::checkKeyName(std::string_view name, KeyCode& key) const {
+    if (auto parsed = parseKeyCode(name)) {
+        key = *parsed;
+        return true;
+    }
+    if (m_reportedNames.insert(std::string(name)).second)
+        m_log.error("Input: \"" + std::string(name) + "\" names no key or button");
+    return false;
+}
+
+bool Input::getKey(std::string_view name) const {
+    KeyCode key{};
+    return checkKeyName(name, key) && getKey(key);
+}
+
+bool Input::getKeyDown(std::string_view name) const {
+    KeyCode key{};
+    return checkKeyName(name, key) && getKeyDown(key);
+}
+
+bool Input::getKeyUp(std::string_view name) const {
+    KeyCode key{};
+    return checkKeyName(name, key) && getKeyUp(key);
+}
+
+const Input::AxisValue* Input::findAxis(std::string_view name) const {
+    auto it = m_axes.find(name);
+    if (it != m_axes.end()) return &it->second;
+    if (m_reportedNames.insert(std::string(name)).second)
+        m_log.error("Input: axis \"" + std::string(name) + "\" is not defined in the input settings");
+    return nullptr;
+}
+
+float Input::getAxis(std::string_view name) const {
+    auto forced = m_frame.axisOverrides.find(name);
+    if (forced != m_frame.axisOverrides.end()) return forced->second;
+    const AxisValue* axis = findAxis(name);
+    return axis ? axis->filtered : 0;
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+    auto forced = m_frame.axisOverrides.find(name);
+    if (forced != m_frame.axisOverrides.end()) return forced->second;
+    const AxisValue* axis = findAxis(name);
+    return axis ? axis->raw : 0;
+}
+
+bool Input::getMouseButton(int button) const { return getKey(mouseButton(button)); }
+bool Input::getMouseButtonDown(int button) const { return getKeyDown(mouseButton(button)); }
+bool Input::getMouseButtonUp(int button) const { return getKeyUp(mouseButton(button)); }
+
+const Touch& Input::getTouch(int index) const {
+    assert(index >= 0 && index < touchCount());
+    return m_touches[static_cast<std::size_t>(index)];
+}
+
+PointerState Input::pointer() const {
+    auto all = pointers();
+    return all.size() > 1 ? all[1] : all[0];
+}
+
+std::vector<PointerState> Input::pointers() const {
+    std::vector<PointerState> out;
+    out.push_back({-1, m_mousePosition, getMouseButton(0), getMouseButtonDown(0), getMouseButtonUp(0)});
+    for (const Touch& t : m_touches)
+        out.push_back({t.fingerId, t.position, !isReleased(t.phase), t.phase == TouchPhase::Began,
+                       isReleased(t.phase)});
+    return out;
+}
+
+// ------------------------------------------------------------------- cursor
+
+void Input::setLockState(CursorLockMode mode) {
+    if (mode == m_lockState) return;
+    m_lockState = mode;
+    notifyCursor();
+}
+
+void Input::setCursorVisible(bool isVisible) {
+    if (isVisible == m_isCursorVisible) return;
+    m_isCursorVisible = isVisible;
+    notifyCursor();
+}
+
+void Input::notifyCursor() {
+    for (auto& device : m_devices) device->setCursor(m_lockState, m_isCursorVisible);
+}
+
+std::string_view cursorLockModeName(CursorLockMode mode) {
+    switch (mode) {
+        case CursorLockMode::None: return "None";
+        case CursorLockMode::Locked: return "Locked";
+        case CursorLockMode::Confined: return "Confined";
+    }
+    return "None";
+}

@@ -1,0 +1,135 @@
+#pragma once
+#include <bitset>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/input/input_device.h"
+#include "platform/input/input_settings.h"
+#include "platform/input/key_code.h"
+#include "platform/math/vector2.h"
+
+// Where the UI's pointer is: the mouse (id −1, button 0) or a finger (its id).
+struct PointerState {
+    int id = -1;
+    Vector2 position;   // pixels, origin bottom-left, y up
+    bool isDown = false;
+    bool wentDown = false;   // this frame
+    bool wentUp = false;     // this frame
+};
+
+// The engine's input service: keys, buttons, named axes, mouse, touches and
+// controllers as components read them. Every reading is the state taken in
+// loop step 1 of the current frame, so fixed steps of that frame read the same
+// values as its frame handlers. Main thread only.
+//
+// Screen positions (mouse, touches, pointers) are in pixels with the origin
+// at the bottom-left corner of the window and y up.
+class Input : public EngineService {
+public:
+    explicit Input(Log& log, InputSettings settings = defaultInputSettings());
+    ~Input() override;
+
+    // Devices are polled in the order added; Input owns them.
+    template <class D>
+    D* addDevice(std::unique_ptr<D> device) {
+        D* raw = device.get();
+        addDeviceImpl(std::move(device));
+        return raw;
+    }
+
+    // Replaces the axis bindings; smoothed values restart from 0.
+    void setSettings(InputSettings settings);
+    const InputSettings& settings() const { return m_settings; }
+
+    // Held now / went down this frame / went up this frame. Names as
+    // parseKeyCode reads them; an unknown name reads false and is logged once.
+    bool getKey(KeyCode key) const;
+    bool getKeyDown(KeyCode key) const;
+    bool getKeyUp(KeyCode key) const;
+    bool getKey(std::string_view name) const;
+    bool getKeyDown(std::string_view name) const;
+    bool getKeyUp(std::string_view name) const;
+
+    // The named axis smoothed by its settings (−1..1 for keys and sticks;
+    // mouse axes are movement × sensitivity, unbounded). An unknown name
+    // reads 0 and is logged once.
+    float getAxis(std::string_view name) const;
+    // Without smoothing: keys −1, 0 or 1; sticks after the dead zone.
+    float getAxisRaw(std::string_view name) const;
+
+    // Mouse buttons 0 left, 1 right, 2 middle (up to 6).
+    bool getMouseButton(int button) const;
+    bool getMouseButtonDown(int button) const;
+    bool getMouseButtonUp(int button) const;
+    Vector2 mousePosition() const { return m_mousePosition; }
+    // Wheel notches this frame (y away from the user +); zero when idle.
+    Vector2 mouseScrollDelta() const { return m_scrollDelta; }
+
+    int touchCount() const { return static_cast<int>(m_touches.size()); }
+    const std::vector<Touch>& touches() const { return m_touches; }
+    // Asserts 0 <= index < touchCount().
+    const Touch& getTouch(int index) const;
+
+    // The UI's single pointer: the first touch while there is one, else the mouse.
+    PointerState pointer() const;
+    // Every pointer: the mouse first, then each touch in touch order.
+    std::vector<PointerState> pointers() const;
+
+    // Controller names by slot; "" = an empty slot.
+    const std::vector<std::string>& joystickNames() const { return m_joystickNames; }
+
+    CursorLockMode lockState() const { return m_lockState; }
+    void setLockState(CursorLockMode mode);
+    bool cursorVisible() const { return m_isCursorVisible; }
+    void setCursorVisible(bool isVisible);
+
+    // Whether the game runs on a handheld touch device (false on desktops).
+    bool isHandheld() const { return m_isHandheld; }
+    void setHandheld(bool isHandheld) { m_isHandheld = isHandheld; }
+
+    void pollInput(Engine& engine) override;
+
+private:
+    struct AxisValue {
+        float filtered = 0;
+        float raw = 0;
+    };
+    void addDeviceImpl(std::unique_ptr<InputDevice> device);
+    void updateAxes(float dt);
+    float entryRaw(const AxisSettings& axis) const;
+    float smoothKeys(const AxisSettings& axis, float target, float value, float dt) const;
+    const AxisValue* findAxis(std::string_view name) const;
+    bool checkKeyName(std::string_view name, KeyCode& key) const;
+    void notifyCursor();
+
+    Log& m_log;
+    InputSettings m_settings;
+    std::vector<std::unique_ptr<InputDevice>> m_devices;
+
+    std::bitset<kKeyCodeCount> m_held;
+    std::bitset<kKeyCodeCount> m_previousHeld;
+    InputFrame m_frame;
+    Vector2 m_mousePosition;
+    Vector2 m_scrollDelta;
+    std::vector<Touch> m_touches;
+    std::vector<std::string> m_joystickNames;
+
+    // Smoothed value of each settings entry, in settings order.
+    std::vector<float> m_entryValues;
+    std::map<std::string, AxisValue, std::less<>> m_axes;
+
+    CursorLockMode m_lockState = CursorLockMode::None;
+    bool m_isCursorVisible = true;
+    bool m_isHandheld = false;
+
+    // Names already reported as unknown: one log line each.
+    mutable std::set<std::string, std::less<>> m_reportedNames;
+};
+
+// "None", "Locked", "Confined".
+std::string_view cursorLockModeName(CursorLockMode mode);

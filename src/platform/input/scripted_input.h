@@ -1,0 +1,85 @@
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component_type.h"
+#include "platform/core/result.h"
+#include "platform/input/input_device.h"
+
+// Input from a timeline: the back end of tests and headless runs.
+//
+//   {"events": [
+//     {"frame": 0,   "key_down": "I"},
+//     {"time": 1.5,  "axis": {"Horizontal_UpDown": -1.0}},
+//     {"frame": 10,  "button_down": "joystick button 0"},
+//     {"frame": 30,  "touch": {"id": 0, "phase": "began", "x": 100, "y": 200}},
+//     {"frame": 40,  "pointer": {"phase": "down", "x": 640, "y": 360}},
+//     {"frame": 50,  "call": {"object": "Recorder", "method": "StartRecording"}}
+//   ],
+//   "controllers": ["Scripted Controller"]}
+//
+// Each event happens at a `frame` (0-based, the engine's frame count) or at a
+// `time` in game seconds (on the first frame whose game time reaches it).
+// Events may be listed in any order; those that fall due on the same frame
+// apply in file order. Keys and buttons take parseKeyCode names; a press and
+// a release on the same frame still hold the key for that one frame. `axis`
+// sets values that replace the named axes' filtered and raw values until
+// changed (null removes one). `touch` phases: began, moved, stationary,
+// ended, cancelled (a finger reads stationary by itself on every frame it
+// does not move, so "stationary" changes nothing; x and y are needed for
+// began and moved only); `pointer` phases: down, move, up (mouse position
+// and button 0; a move also counts as mouse movement for "Mouse X" and
+// "Mouse Y"). Positions are pixels, origin bottom-left, y up. `call` sends a
+// named message to the object at a scene path, with an optional text, number
+// or bool `arg`; a missing object is logged as an error. The optional
+// "controllers" list names connected controllers.
+class ScriptedInput : public InputDevice {
+public:
+    // An empty timeline, for tests that add events in code.
+    ScriptedInput();
+    ~ScriptedInput() override;
+
+    // Refuses a bad script with a message naming the source, the event index
+    // and the field (line and column for JSON syntax errors).
+    static Result<std::unique_ptr<ScriptedInput>> fromFile(const std::filesystem::path& path);
+    static Result<std::unique_ptr<ScriptedInput>> fromJson(std::string_view text, std::string sourceName);
+
+    // Events added in code, as if listed last in the file.
+    void press(KeyCode key, std::int64_t frame);
+    void release(KeyCode key, std::int64_t frame);
+    // nullopt removes the override.
+    void setAxis(const std::string& name, std::optional<float> value, std::int64_t frame);
+
+    // Whether every event has been applied.
+    bool isFinished() const;
+
+    void poll(Engine& engine, InputFrame& frame) override;
+
+    struct Event;
+
+private:
+    void add(Event event);
+    void apply(Engine& engine, const Event& event);
+
+    std::string m_sourceName;
+    std::vector<Event> m_frameEvents;   // by (frame, file order)
+    std::vector<Event> m_timeEvents;    // by (time, file order)
+    std::size_t m_nextFrameEvent = 0;
+    std::size_t m_nextTimeEvent = 0;
+    std::size_t m_eventCount = 0;
+
+    std::bitset<kKeyCodeCount> m_held;
+    std::bitset<kKeyCodeCount> m_pressedThisFrame;
+    std::optional<Vector2> m_mousePosition;
+    std::optional<Vector2> m_reportedMousePosition;
+    TouchTracker m_touches;
+    std::map<std::string, float, std::less<>> m_axisOverrides;
+    std::vector<std::string> m_controllerNames;
+};

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "platform/core/engine.h"
+#include "platform/math/vector3.h"
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+struct RaycastHit {
+    Vector3 point;
+    Vector3 normal;        // unit, out of the hit surface
+    float distance = 0;    // from the ray's origin, metres
+    Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;   // the collider's object
+};
+
+// The rigid-body world (Bullet inside), an engine service: add one with
+// engine.addService(std::make_unique<PhysicsWorld>()) before the scene wakes;
+// Rigidbody and Collider components find it through the engine.
+//
+// Each fixed step (after the components' fixed handlers) it integrates once by
+// exactly the step length, writes the moved bodies into their transforms, then
+// reports that step's trigger and collision enter / stay / exit. Reports go in
+// the order of the colliders' creation (never memory order), so a headless run
+// repeats bit for bit. Each report reaches the components of the collider's own
+// object and, when the collider sits on a child of its body, of the body's
+// object too. A collider switched off during the reports gets no further ones
+// in that step. Only pairs with a body take part: two static colliders never
+// report; solid pairs need one body that is not kinematic.
+//
+// Main thread only.
+class PhysicsWorld : public EngineService {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // World gravity, m/s²; default (0, -9.81, 0). g is its length.
+    Vector3 gravity() const;
+    void setGravity(Vector3 metresPerSecondSquared);
+
+    // The nearest collider along the ray within maxDistance (capped at 100 km),
+    // triggers included unless asked otherwise. A collider that contains the
+    // origin is not reported. None for a zero direction or a distance not above 0.
+    [[nodiscard]] std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                    bool hitTriggers = true);
+
+    void physicsStep(Engine& engine, float stepSeconds) override;
+
+private:
+    struct Impl;
+    friend class Rigidbody;
+    friend class Collider;
+
+    // For the components: joining and leaving (their enable and disable handlers).
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    Vector3 velocity(const Rigidbody& body, bool isAngular);
+    void setVelocity(Rigidbody& body, Vector3 value, bool isAngular);
+    Rigidbody* attachedBody(const Collider& collider) const;
+    // Marks the next placement of `body` as a sweep (movePosition), not a jump.
+    void setSweeping(Rigidbody* body);
+
+    std::unique_ptr<Impl> m_impl;
+};

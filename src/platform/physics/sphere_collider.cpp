@@ -1,0 +1,16 @@
+#include "platform/physics/sphere_collider.h"
+
+#include "platform/scenes/field_codec.h"
+
+const ComponentType& SphereCollider::type() {
+    static const ComponentType t = ComponentType::define<SphereCollider, Collider>("SphereCollider")
+                                       .field("radius", &SphereCollider::radius);
+    return t;
+}
+
+ColliderShape SphereCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShapeKind::Sphere;
+    s.radius = radius;
+    return s;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Reading JSON data files (scene files, the scene list) with messages that
+// point at the place: "race.json:12:5: not valid JSON: ...". Include only
+// in .cpp files: it pulls in nlohmann/json.hpp.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/result.h"
+
+// Scene data keeps the order it was written in, so values apply in file
+// order and reports list fields in declared order.
+using SceneJson = nlohmann::ordered_json;
+
+// `label` names the text in messages (usually the file's path).
+Result<SceneJson> parseJsonText(std::string_view text, const std::string& label);
+Result<SceneJson> readJsonFile(const std::filesystem::path& file);

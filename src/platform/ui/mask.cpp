@@ -1,0 +1,9 @@
+#include "platform/ui/mask.h"
+
+#include "platform/scenes/field_codec.h"
+
+const ComponentType& Mask::type() {
+    static const ComponentType t = ComponentType::define<Mask, Component>("Mask")
+        .field("showMaskGraphic", &Mask::showMaskGraphic);
+    return t;
+}

@@ -1,0 +1,172 @@
+#include "platform/ui/rect_transform.h"
+
+#include <limits>
+
+#include "platform/core/game_object.h"
+#include "platform/scenes/field_codec.h"
+#include "platform/ui/rect_codec.h"
+
+namespace {
+
+Vector2 lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vector2 xy(Vector3 v) { return {v.x, v.y}; }
+
+// Children's rectangles in order; an object without one is looked through.
+template <class Visit>
+void forEachChildRect(GameObject& object, Visit&& visit) {
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        GameObject* child = object.child(i);
+        if (auto* rt = child->getComponent<RectTransform>())
+            visit(*rt);
+        else
+            forEachChildRect(*child, visit);
+    }
+}
+
+}  // namespace
+
+const ComponentType& RectTransform::type() {
+    static const ComponentType t = ComponentType::define<RectTransform, Component>("RectTransform")
+        .field("anchorMin", &RectTransform::m_anchorMin)
+        .field("anchorMax", &RectTransform::m_anchorMax)
+        .field("pivot", &RectTransform::m_pivot)
+        .field("anchoredPosition", &RectTransform::m_anchoredPosition)
+        .field("sizeDelta", &RectTransform::m_sizeDelta)
+        .state("rect", &RectTransform::rect);
+    return t;
+}
+
+RectTransform& RectTransform::require(GameObject& object) {
+    if (auto* existing = object.getComponent<RectTransform>()) return *existing;
+    return *object.addComponent<RectTransform>();
+}
+
+void RectTransform::awake() { apply(); }
+
+// ------------------------------------------------------------------ layout
+
+Rect RectTransform::parentRect() const {
+    GameObject* parent = gameObject() ? gameObject()->parent() : nullptr;
+    if (!parent) return {};
+    auto* parentRt = parent->getComponent<RectTransform>();
+    return parentRt ? parentRt->rect() : Rect{};
+}
+
+Vector2 RectTransform::anchorPoint(const Rect& parent) const {
+    return parent.pointAt(lerp2(m_anchorMin, m_anchorMax, m_pivot));
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size = m_sizeDelta;
+    if (!m_isCanvasDriven) {
+        Vector2 parentSize = parentRect().size();
+        size.x += parentSize.x * (m_anchorMax.x - m_anchorMin.x);
+        size.y += parentSize.y * (m_anchorMax.y - m_anchorMin.y);
+    }
+    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::adopt() const {
+    if (!m_hasWritten || m_isCanvasDriven || !gameObject()) return;
+    Vector2 local = xy(gameObject()->transform().localPosition());
+    if (local == m_writtenLocal) return;
+    m_anchoredPosition = local - anchorPoint(parentRect());
+    m_writtenLocal = local;
+}
+
+void RectTransform::apply() {
+    if (m_isCanvasDriven || !gameObject()) return;
+    Transform& t = gameObject()->transform();
+    Vector3 local = t.localPosition();
+    Vector2 wanted = anchorPoint(parentRect()) + m_anchoredPosition;
+    // Unchanged positions are not written: a write notifies the whole subtree.
+    if (local.x != wanted.x || local.y != wanted.y) t.setLocalPosition({wanted.x, wanted.y, local.z});
+    m_writtenLocal = wanted;
+    m_hasWritten = true;
+}
+
+void RectTransform::adoptSubtree() {
+    adopt();
+    if (gameObject()) forEachChildRect(*gameObject(), [](RectTransform& rt) { rt.adoptSubtree(); });
+}
+
+void RectTransform::applySubtree() {
+    apply();
+    if (gameObject()) forEachChildRect(*gameObject(), [](RectTransform& rt) { rt.applySubtree(); });
+}
+
+void RectTransform::relayout(const std::function<void()>& change) {
+    if (!gameObject()) {
+        change();   // not attached yet: the values apply when it wakes
+        return;
+    }
+    adoptSubtree();
+    change();
+    applySubtree();
+}
+
+void RectTransform::setAnchorMin(Vector2 anchor) { relayout([&] { m_anchorMin = anchor; }); }
+void RectTransform::setAnchorMax(Vector2 anchor) { relayout([&] { m_anchorMax = anchor; }); }
+void RectTransform::setPivot(Vector2 pivot) { relayout([&] { m_pivot = pivot; }); }
+void RectTransform::setSizeDelta(Vector2 size) { relayout([&] { m_sizeDelta = size; }); }
+
+Vector2 RectTransform::anchoredPosition() const {
+    adopt();
+    return m_anchoredPosition;
+}
+
+void RectTransform::setAnchoredPosition(Vector2 position) {
+    // Only this element moves; its children keep their local positions.
+    adopt();
+    m_anchoredPosition = position;
+    apply();
+}
+
+// --------------------------------------------------------------- transform
+
+Vector3 RectTransform::localPosition() const { return transform().localPosition(); }
+void RectTransform::setLocalPosition(Vector3 position) {
+    transform().setLocalPosition(position);
+    adopt();
+}
+Quaternion RectTransform::localRotation() const { return transform().localRotation(); }
+void RectTransform::setLocalRotation(Quaternion rotation) { transform().setLocalRotation(rotation); }
+Vector3 RectTransform::localEulerAngles() const { return transform().localEulerAngles(); }
+void RectTransform::setLocalEulerAngles(Vector3 degrees) { transform().setLocalEulerAngles(degrees); }
+Vector3 RectTransform::localScale() const { return transform().localScale(); }
+void RectTransform::setLocalScale(Vector3 scale) { transform().setLocalScale(scale); }
+Vector3 RectTransform::position() const { return transform().position(); }
+void RectTransform::setPosition(Vector3 position) {
+    transform().setPosition(position);
+    adopt();
+}
+Quaternion RectTransform::rotation() const { return transform().rotation(); }
+void RectTransform::setRotation(Quaternion rotation) { transform().setRotation(rotation); }
+Vector3 RectTransform::eulerAngles() const { return transform().eulerAngles(); }
+void RectTransform::setEulerAngles(Vector3 degrees) { transform().setEulerAngles(degrees); }
+Vector3 RectTransform::lossyScale() const { return transform().lossyScale(); }
+
+std::array<Vector3, 4> RectTransform::worldCorners() const {
+    Rect r = rect();
+    const Transform& t = transform();
+    return {t.transformPoint({r.x, r.y, 0}), t.transformPoint({r.x, r.y + r.height, 0}),
+            t.transformPoint({r.x + r.width, r.y + r.height, 0}), t.transformPoint({r.x + r.width, r.y, 0})};
+}
+
+Vector2 RectTransform::worldToLocal(Vector2 worldPoint) const {
+    // The overlay is seen straight on: solve in the screen plane with the
+    // element's axes as drawn (a tilted element maps points as it appears).
+    const Transform& t = transform();
+    Vector3 origin = t.position();
+    Vector3 ax = t.transformVector({1, 0, 0});
+    Vector3 ay = t.transformVector({0, 1, 0});
+    float det = ax.x * ay.y - ax.y * ay.x;
+    if (det == 0) return {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    float dx = worldPoint.x - origin.x;
+    float dy = worldPoint.y - origin.y;
+    return {(dx * ay.y - dy * ay.x) / det, (ax.x * dy - ax.y * dx) / det};
+}
+
+bool RectTransform::containsWorldPoint(Vector2 worldPoint) const {
+    return rect().contains(worldToLocal(worldPoint));
+}

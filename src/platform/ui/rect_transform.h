@@ -1,0 +1,106 @@
+#pragma once
+#include <array>
+#include <functional>
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+#include "platform/math/vector2.h"
+#include "platform/ui/rect.h"
+
+// The 2-D layout of a UI element, kept on the element's own Transform.
+//
+// The element's rectangle is laid out against its parent's rectangle: the
+// anchors are fractions of the parent rectangle (anchorMin == anchorMax pins a
+// point, different values stretch), sizeDelta is what the rectangle adds to
+// the span between its anchors (its plain size for point anchors; negative
+// sizes are allowed), and anchoredPosition is where the pivot sits relative to
+// the anchor point. The Transform's local position is derived from them:
+//   local.xy = parentRect.pointAt(lerp(anchorMin, anchorMax, pivot)) + anchoredPosition
+// (z is left as it is). Local rotation and scale are the Transform's own.
+//
+// Writing the Transform's position directly (local or world) is allowed: the
+// next read or layout pass takes the new local position as the new anchored
+// position, against the parent rectangle of that moment. On a screen-space
+// canvas, world units are screen pixels with the origin at the bottom-left
+// corner of the screen and y up.
+class RectTransform : public Component {
+public:
+    DRONESIM_COMPONENT(RectTransform)
+
+    Vector2 anchorMin() const { return m_anchorMin; }
+    void setAnchorMin(Vector2 anchor);
+    Vector2 anchorMax() const { return m_anchorMax; }
+    void setAnchorMax(Vector2 anchor);
+    // Fractions of the own rectangle: (0, 0) bottom-left, (0.5, 0.5) centre.
+    // Rotation and scale turn about it; a negative size grows away from it the
+    // other way.
+    Vector2 pivot() const { return m_pivot; }
+    void setPivot(Vector2 pivot);
+    Vector2 anchoredPosition() const;
+    void setAnchoredPosition(Vector2 position);
+    Vector2 sizeDelta() const { return m_sizeDelta; }
+    void setSizeDelta(Vector2 size);
+
+    // The rectangle in the element's own space (the pivot at the origin); its
+    // width and height are what the element currently measures, negative ones
+    // included.
+    Rect rect() const;
+
+    // The Transform, for code that holds the rectangle rather than the object.
+    Vector3 localPosition() const;
+    void setLocalPosition(Vector3 position);
+    Quaternion localRotation() const;
+    void setLocalRotation(Quaternion rotation);
+    Vector3 localEulerAngles() const;
+    void setLocalEulerAngles(Vector3 degrees);
+    Vector3 localScale() const;
+    void setLocalScale(Vector3 scale);
+    // World pose; on a screen-space canvas the world position is in screen pixels.
+    Vector3 position() const;
+    void setPosition(Vector3 position);
+    Quaternion rotation() const;
+    void setRotation(Quaternion rotation);
+    Vector3 eulerAngles() const;
+    void setEulerAngles(Vector3 degrees);
+    Vector3 lossyScale() const;
+
+    // The rectangle's corners in world space: bottom-left, top-left, top-right,
+    // bottom-right (of the rectangle as laid out, before a negative size flips it).
+    std::array<Vector3, 4> worldCorners() const;
+    // The world point (a screen point on a screen-space canvas) in the
+    // element's own space, ignoring z.
+    Vector2 worldToLocal(Vector2 worldPoint) const;
+    // Whether a screen point falls on the (rotated, scaled) rectangle.
+    bool containsWorldPoint(Vector2 worldPoint) const;
+
+    // The RectTransform of `object`, added when it has none (UI components
+    // need one on their own object).
+    static RectTransform& require(GameObject& object);
+
+    void awake() override;
+
+private:
+    friend class Canvas;
+
+    // Takes external writes of the Transform's local position into the
+    // anchored position (self, then descendants, top down), lays the same
+    // subtree out again afterwards; `change` runs in between.
+    void relayout(const std::function<void()>& change);
+    void adoptSubtree();
+    void applySubtree();
+    void adopt() const;
+    void apply();
+    Rect parentRect() const;
+    Vector2 anchorPoint(const Rect& parent) const;
+
+    Vector2 m_anchorMin{0.5f, 0.5f};
+    Vector2 m_anchorMax{0.5f, 0.5f};
+    Vector2 m_pivot{0.5f, 0.5f};
+    Vector2 m_sizeDelta{100, 100};
+    // Adopted lazily from external Transform writes, hence mutable.
+    mutable Vector2 m_anchoredPosition{0, 0};
+    mutable Vector2 m_writtenLocal{0, 0};
+    bool m_hasWritten = false;
+    // A root canvas places this rectangle itself (screen size, scale).
+    bool m_isCanvasDriven = false;
+};

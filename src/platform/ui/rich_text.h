@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/ui/ui_draw_list.h"
+
+// Label markup: <color=NAME> or <color=#RRGGBB> / <color=#RRGGBBAA> ...
+// </color> (nestable) set the colour of the text they enclose; <b>, <i>,
+// <size=N> and their closing tags are removed and otherwise ignored. Anything
+// else that looks like a tag (an unknown name, a closing tag with nothing
+// open) stays as text. A run's colour keeps the label's alpha as a factor.
+std::vector<UiTextRun> parseRichText(std::string_view text, Color baseColor);
+
+// "red", "#ff000080", ...: the colour names labels and the log view accept.
+std::optional<Color> parseColorName(std::string_view name);

@@ -1,0 +1,111 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object_ref.h"
+#include "platform/math/vector2.h"
+#include "platform/ui/pointer_handler.h"
+#include "platform/ui/sprite_library.h"
+#include "platform/ui/ui_backend.h"
+#include "platform/ui/ui_draw_list.h"
+
+class Canvas;
+class GameObject;
+class TextField;
+class UiSystem;
+
+// Editing keys of a focused text field.
+enum class UiEditKey { Backspace, Delete, Left, Right, Home, End, Submit, Cancel };
+
+// The UI service: lays out the screen-space canvases, routes pointers and
+// touches from the Input service (when there is one) to the elements under
+// them, routes typing to the focused text field, and draws the canvases
+// through its back end after the 3-D view (add it after the renderer and
+// after Input). Layout, hit testing and events work the same headless.
+//
+// Canvases are found among the scene's active objects every frame (layout in
+// loop step 1 before pointers are routed, and again in step 6 before
+// drawing), so elements can be created, moved and switched at any time.
+class UiSystem : public EngineService {
+public:
+    explicit UiSystem(Engine& engine, std::unique_ptr<UiBackend> backend = nullptr);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    Engine& engine() const { return *m_engine; }
+    UiBackend* backend() const { return m_backend.get(); }
+
+    // The screen the canvases cover, in pixels: the back end's, else the one
+    // set here (1920 x 1080 until set).
+    Vector2 screenSize() const;
+    void setScreenSize(Vector2 pixels) { m_screenSize = pixels; }
+
+    SpriteLibrary& sprites() { return m_sprites; }
+    const SpriteLibrary& sprites() const { return m_sprites; }
+
+    // Root canvases that draw, in drawing order.
+    std::vector<Canvas*> canvases() const;
+    // Lays every canvas out over the screen now.
+    void layout();
+    // Builds the draw list now (render does it every frame).
+    const UiDrawList& buildDrawList();
+    // The list of the last render (or buildDrawList).
+    const UiDrawList& drawList() const { return m_drawList; }
+
+    // The topmost raycast-target element under a screen point, masks
+    // respected; null when there is none.
+    GameObject* raycast(Vector2 screenPoint) const;
+    // Whether that pointer is over (or holding) a UI element, so game code
+    // can ignore it.
+    bool isPointerOverUi(int pointerId) const;
+
+    // Pointer events; the Input service's pointers come through these each
+    // frame, and tests may call them directly.
+    void pointerDown(int pointerId, Vector2 position);
+    void pointerMove(int pointerId, Vector2 position);
+    void pointerUp(int pointerId, Vector2 position);
+
+    // The text field that gets typing; pressing anywhere else ends editing.
+    TextField* focusedField() const { return m_focused.get(); }
+    void focus(TextField* field);
+    void typeText(std::string_view utf8);
+    void pressEditKey(UiEditKey key);
+
+    // The inspector overlay (F12).
+    bool isInspectorVisible() const { return m_isInspectorVisible; }
+    void setInspectorVisible(bool isVisible) { m_isInspectorVisible = isVisible; }
+
+    void pollInput(Engine& engine) override;
+    void render(Engine& engine) override;
+    void sceneUnloading(Engine& engine) override;
+
+private:
+    struct PointerTrack {
+        Vector2 position;
+        Vector2 pressPosition;
+        bool isDown = false;
+        Ref<GameObject> pressed;   // the object whose handlers got the press
+        Ref<GameObject> hovered;   // mouse only
+    };
+    void routeInput();
+    // The nearest object at or above `hit` with an enabled pointer handler.
+    GameObject* handlerObject(GameObject* hit) const;
+    template <class F>
+    void dispatch(GameObject* target, const char* handler, F&& call);
+    PointerEvent eventFor(int pointerId, const PointerTrack& track, Vector2 delta) const;
+    void updateHover(int pointerId, PointerTrack& track);
+
+    Engine* m_engine;
+    std::unique_ptr<UiBackend> m_backend;
+    SpriteLibrary m_sprites;
+    Vector2 m_screenSize{1920, 1080};
+    UiDrawList m_drawList;
+    // By pointer id: a fixed order, so events of one frame run the same way every run.
+    std::map<int, PointerTrack> m_pointers;
+    Ref<TextField> m_focused;
+    bool m_isInspectorVisible = false;
+};

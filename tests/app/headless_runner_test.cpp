@@ -1,0 +1,235 @@
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/cli.h"
+#include "app/headless_runner.h"
+#include "platform/core/component.h"
+#include "platform/core/random.h"
+#include "platform/core/settings_store.h"
+#include "platform/scenes/component_registry.h"
+#include "platform/scenes/field_codec.h"
+#include "platform/scenes/platform_components.h"
+#include "support/headless_world.h"
+
+namespace {
+
+// Counts its frames, stores a setting when it starts and logs on one frame.
+class Counter : public Component {
+public:
+    DRONESIM_COMPONENT(Counter)
+    Color tint = Color::white();
+    Ref<GameObject> target;
+    int logAt = 0;
+
+    int updates = 0;
+    int bumps = 0;
+
+    void start() override { engine().settings().setFloat("visits", 1.5f); }
+    void update() override {
+        if (++updates == logAt) log().info("update " + std::to_string(updates), gameObject());
+    }
+    void Bump() { ++bumps; }
+};
+
+const ComponentType& Counter::type() {
+    static const ComponentType t = ComponentType::define<Counter, Component>("Counter")
+                                       .field("tint", &Counter::tint)
+                                       .field("target", &Counter::target)
+                                       .field("logAt", &Counter::logAt)
+                                       .state("updates", &Counter::updates)
+                                       .state("bumps", &Counter::bumps)
+                                       .method("Bump", &Counter::Bump);
+    return t;
+}
+
+// Draws from the scene's random generator.
+class Dice : public Component {
+public:
+    DRONESIM_COMPONENT(Dice)
+    float roll = 0;
+    void start() override { roll = engine().random().range(0.0f, 1.0f); }
+};
+
+const ComponentType& Dice::type() {
+    static const ComponentType t = ComponentType::define<Dice, Component>("Dice").state("roll", &Dice::roll);
+    return t;
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    HeadlessRun() {
+        m_registry.add<Counter>();
+        m_registry.add<Dice>();
+        registerPlatformComponents(m_registry);
+        std::filesystem::create_directories(scenes());
+        write(scenes() / "index.json", R"({"scenes": ["tiny", "drop"]})");
+        write(scenes() / "tiny.json", R"({"objects": [
+          {"name": "Base", "position": [1, 0, 0], "children": [
+            {"name": "Counter", "position": [0, 2, 0], "euler": [0, 90, 0], "report": true,
+             "components": [{"type": "Counter", "tint": [1, 0.5, 0], "target": "Base", "logAt": 3}]}]},
+          {"name": "Quiet", "components": [{"type": "Counter"}]},
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Speed", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "12 km/h"}]},
+            {"name": "Hidden", "active": false, "components": [{"type": "RectTransform"}, {"type": "Text", "text": "-"}]}]}]})");
+        write(scenes() / "drop.json", R"({"objects": [
+          {"name": "Ground", "components": [{"type": "PlaneCollider"}]},
+          {"name": "Box", "position": [0, 3, 0], "euler": [10, 20, 30],
+           "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}, {"type": "Dice"}]}]})");
+    }
+
+    std::filesystem::path scenes() const { return m_folder.path() / "assets" / "scenes"; }
+    std::filesystem::path file(const std::string& name) const { return m_folder.path() / name; }
+    static void write(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+    static std::string read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    HeadlessRunOptions options(const std::string& scene, int frames) const {
+        HeadlessRunOptions o;
+        o.scene = scene;
+        o.frames = frames;
+        o.assetsFolder = m_folder.path() / "assets";
+        o.registry = &m_registry;
+        o.logToConsole = false;
+        return o;
+    }
+    // Runs and returns the exit status; the error text lands in `errors`.
+    int run(const HeadlessRunOptions& o) {
+        std::ostringstream out, err;
+        int status = runHeadless(o, out, err);
+        errors = err.str();
+        printed = out.str();
+        return status;
+    }
+
+    std::string errors;
+    std::string printed;
+
+private:
+    TempFolder m_folder;
+    ComponentRegistry m_registry;
+};
+
+}  // namespace
+
+TEST_F(HeadlessRun, ReportsWhatTheSceneAndScriptImply) {
+    write(file("script.json"), R"({"events": [{"frame": 1, "call": {"object": "Base/Counter", "method": "Bump"}}]})");
+    HeadlessRunOptions o = options("tiny", 5);
+    o.frameSeconds = 0.25;
+    o.inputScript = file("script.json");
+    o.reportPath = file("report.json").string();
+    ASSERT_EQ(run(o), kExitSuccess) << errors;
+
+    const std::string expected = SceneJson::parse(R"({
+      "frames": 5, "time": 1.25, "scene": "tiny",
+      "log": [{"frame": 2, "level": "info", "text": "update 3", "object": "Base/Counter"}],
+      "objects": {"Base/Counter": {
+        "active": true, "active_in_hierarchy": true,
+        "position": [1.0, 2.0, 0.0], "euler": [0.0, 90.0, 0.0],
+        "velocity": [0.0, 0.0, 0.0], "angular_velocity": [0.0, 0.0, 0.0],
+        "components": {"Counter": {"enabled": true, "tint": [1.0, 0.5, 0.0, 1.0], "target": "Base", "logAt": 3,
+                                   "updates": 5, "bumps": 1}}}},
+      "texts": {"Canvas/Speed": "12 km/h"}, "settings": {"visits": 1.5}, "ads_requested": 0})").dump(2) + "\n";
+    EXPECT_EQ(read(file("report.json")), expected);
+    EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(HeadlessRun, RepeatsByteForByteAndFollowsTheSeed) {
+    write(file("keys.json"), R"({"events": [{"frame": 2, "key_down": "I"}, {"time": 0.2, "key_up": "I"}]})");
+    auto reportOf = [&](std::uint64_t seed) {
+        HeadlessRunOptions o = options("drop", 40);
+        o.inputScript = file("keys.json");
+        o.seed = seed;
+        EXPECT_EQ(run(o), kExitSuccess) << errors;
+        return printed;
+    };
+    const std::string first = reportOf(7);
+    EXPECT_EQ(reportOf(7), first);
+    EXPECT_NE(reportOf(8), first);
+
+    // Objects with a body are reported without being marked, with their motion.
+    SceneJson report = SceneJson::parse(first);
+    ASSERT_TRUE(report["objects"].contains("Box")) << first;
+    EXPECT_FALSE(report["objects"].contains("Ground"));
+    EXPECT_LT(report["objects"]["Box"]["velocity"][1].get<double>(), 0);
+    EXPECT_TRUE(report["objects"]["Box"]["components"].contains("Rigidbody"));
+}
+
+namespace {
+
+struct BadRun {
+    const char* name;
+    std::function<void(HeadlessRunOptions&, const std::function<std::filesystem::path(const std::string&, const std::string&)>&)> setUp;
+    int status;
+    std::string message;   // part of the error text
+};
+
+void PrintTo(const BadRun& run, std::ostream* out) { *out << run.name; }
+
+const BadRun kBadRuns[] = {
+    {"SceneWithAnUnknownComponent",
+     [](auto& o, auto& put) { o.scene = put("broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Thruster"}]}]})").string(); },
+     kExitBadData, "broken.json: object 'X', component 'Thruster': unknown component type"},
+    {"SceneThatIsNotJson", [](auto& o, auto& put) { o.scene = put("broken.json", "{\"objects\": [}").string(); },
+     kExitBadData, "broken.json:1:14: not valid JSON"},
+    {"SceneNotInTheList", [](auto& o, auto&) { o.scene = "nowhere"; }, kExitBadData, "no scene 'nowhere' in the scene list"},
+    {"MissingSceneFile", [](auto& o, auto&) { o.scene = "/no/such/scene.json"; }, kExitBadData, "/no/such/scene.json"},
+    {"ScriptThatIsNotJson", [](auto& o, auto& put) { o.inputScript = put("script.json", "{\"events\": [{]}"); },
+     kExitBadData, "script.json"},
+    {"ScriptWithABadKey", [](auto& o, auto& put) { o.inputScript = put("script.json", R"({"events": [{"frame": 0, "key_down": "NoSuchKey"}]})"); },
+     kExitBadData, "script.json"},
+    {"ZeroFrameDuration", [](auto& o, auto&) { o.frameSeconds = 0; }, kExitUsage, "--dt"},
+    {"NegativeFrames", [](auto& o, auto&) { o.frames = -1; }, kExitUsage, "--frames"},
+};
+
+class HeadlessRunErrors : public HeadlessRun, public ::testing::WithParamInterface<BadRun> {};
+
+}  // namespace
+
+TEST_P(HeadlessRunErrors, ExitWithAStatusAndAMessageAndNoReport) {
+    HeadlessRunOptions o = options("tiny", 3);
+    o.reportPath = file("report.json").string();
+    GetParam().setUp(o, [&](const std::string& name, const std::string& text) {
+        write(file(name), text);
+        return file(name);
+    });
+    EXPECT_EQ(run(o), GetParam().status);
+    EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+    EXPECT_FALSE(std::filesystem::exists(file("report.json")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadlessRunErrors, ::testing::ValuesIn(kBadRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessRun, CommandLineHandsEveryOptionToTheRunner) {
+    write(file("walls.json"), R"({"objects": [{"name": "Wall", "report": true, "position": [0, 1, 0]}]})");
+    write(file("empty.json"), R"({"events": []})");
+    const std::string report = file("out.json").string();
+    const std::string assets = (scenes().parent_path()).string();
+    const std::string scene = file("walls.json").string();
+    const std::string script = file("empty.json").string();
+    std::vector<std::string> args = {"dronesim", "run", "--headless", "--scene", scene, "--frames", "3", "--dt", "0.5",
+                                     "--input", script, "--report", report, "--seed", "4", "--assets", assets};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    ASSERT_EQ(runCli(static_cast<int>(argv.size()), argv.data()), kExitSuccess);
+
+    SceneJson written = SceneJson::parse(read(report));
+    EXPECT_EQ(written["frames"], 3);
+    EXPECT_EQ(written["time"], 1.5);
+    EXPECT_EQ(written["scene"], "walls");
+    EXPECT_EQ(written["objects"]["Wall"]["position"], SceneJson::parse("[0.0, 1.0, 0.0]"));
+
+    // Without --headless there is nothing to run yet.
+    std::vector<char*> windowed = {argv[0], argv[1], argv[3], argv[4], argv[5], argv[6]};
+    EXPECT_EQ(runCli(static_cast<int>(windowed.size()), windowed.data()), kExitUsage);
+}

@@ -1,0 +1,72 @@
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cameras/cameras_components.h"
+#include "cameras/drone_camera.h"
+#include "cameras/showoff_camera.h"
+#include "flight/flight_components.h"
+#include "platform/scenes/component_registry.h"
+#include "platform/scenes/platform_components.h"
+#include "platform/scenes/scene_loader.h"
+#include "support/headless_world.h"
+
+namespace {
+
+class TextCatalog : public SceneCatalog {
+public:
+    explicit TextCatalog(std::string text) : m_text(std::move(text)) {
+        registerPlatformComponents(m_registry);
+        registerFlightComponents(m_registry);
+        registerCamerasComponents(m_registry);
+    }
+    std::optional<std::string> nameAt(int) const override { return std::nullopt; }
+    Status build(Engine&, Scene& scene, const std::string& name) override {
+        Result<LoadedScene> loaded = loadSceneText(m_text, name + ".json", scene, m_registry);
+        if (!loaded) return Status::failure(loaded.error());
+        return Status::success();
+    }
+
+private:
+    std::string m_text;
+    ComponentRegistry m_registry;
+};
+
+using CameraSceneFields = HeadlessWorld;
+
+TEST_F(CameraSceneFields, SceneDataSetsTheCamerasFields) {
+    engine().setSceneCatalog(std::make_unique<TextCatalog>(R"({"objects": [
+      {"name": "Target"},
+      {"name": "Intro", "components": [{"type": "ShowoffCamera", "_transformToShow": "Target",
+        "_positionInfront": [2, 1, 5], "_movementSpeed": 0.5}]},
+      {"name": "Camera", "tag": "MainCamera", "components": [{"type": "DroneCamera", "FPS": true,
+        "positionInsideDrone": [0, 0.1, 0.2], "rotationInsideDrone": [5, 0, 0], "ourDrone": "Target",
+        "positionBehindDrone": [0, 3, -6], "cameraFollowPositionTime": 0.2,
+        "zScrollAmountSensitivity": 2, "yScrollAmountSensitivity": -1, "zScrollValue": 0.5, "yScrollValue": -0.25}]}
+    ]})"));
+    const Status status = engine().loadSceneNow("cameras");
+    ASSERT_TRUE(status) << status.error();
+
+    auto* intro = scene().find("Intro")->getComponent<ShowoffCamera>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->_transformToShow.get(), scene().find("Target"));
+    EXPECT_EQ(intro->_positionInfront, (Vector3{2, 1, 5}));
+    EXPECT_EQ(intro->_movementSpeed, 0.5f);
+
+    auto* follow = scene().find("Camera")->getComponent<CameraScript>();
+    ASSERT_NE(dynamic_cast<DroneCamera*>(follow), nullptr);
+    EXPECT_TRUE(follow->FPS);
+    EXPECT_EQ(follow->positionInsideDrone, (Vector3{0, 0.1f, 0.2f}));
+    EXPECT_EQ(follow->rotationInsideDrone, (Vector3{5, 0, 0}));
+    EXPECT_EQ(follow->ourDrone.get(), scene().find("Target"));
+    EXPECT_EQ(follow->positionBehindDrone, (Vector3{0, 3, -6}));
+    EXPECT_EQ(follow->cameraFollowPositionTime, 0.2f);
+    EXPECT_EQ(follow->zScrollAmountSensitivity, 2.0f);
+    EXPECT_EQ(follow->yScrollAmountSensitivity, -1.0f);
+    EXPECT_EQ(follow->zScrollValue, 0.5f);
+    EXPECT_EQ(follow->yScrollValue, -0.25f);
+}
+
+}  // namespace

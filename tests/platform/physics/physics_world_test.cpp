@@ -1,0 +1,227 @@
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "physics_fixture.h"
+#include "platform/core/random.h"
+#include "platform/math/mathf.h"
+
+namespace {
+
+// Two boxes in a row along +z, a ground plane below and a trigger zone further on.
+class RaycastTest : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        nearBox = at("Near", {0, 0, 5});
+        addBox(nearBox, {1, 1, 1});
+        addBox(at("Far", {0, 0, 10}), {1, 1, 1});
+        at("Ground", {0, -2, 0})->addComponent<PlaneCollider>();
+        addBox(at("Zone", {0, 0, 20}), {2, 2, 2}, true);
+    }
+    GameObject* nearBox = nullptr;
+};
+
+struct RayCase {
+    const char* name;
+    Vector3 origin;
+    Vector3 direction;
+    float maxDistance;
+    bool hitTriggers;
+    const char* expected;   // "" = no hit
+    float distance;
+    Vector3 normal;
+};
+
+class RaycastCases : public RaycastTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastCases, ReportsTheNearestColliderAlongTheRay) {
+    const RayCase& c = GetParam();
+    auto hit = physics->raycast(c.origin, c.direction, c.maxDistance, c.hitTriggers);
+    if (std::string(c.expected).empty()) {
+        EXPECT_FALSE(hit) << "hit " << hit->gameObject->name();
+        return;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), c.expected);
+    EXPECT_EQ(hit->collider->gameObject(), hit->gameObject);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3);
+    expectNear(hit->point, c.origin + c.direction.normalized() * c.distance, 1e-3f);
+    expectNear(hit->normal, c.normal, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raycast, RaycastCases,
+    ::testing::Values(
+        RayCase{"FindsTheNearerOfTwo", {0, 0, 0}, {0, 0, 1}, 100, true, "Near", 4.5f, {0, 0, -1}},
+        RayCase{"DirectionNeedNotBeUnitLength", {0, 0, 0}, {0, 0, 7}, 100, true, "Near", 4.5f, {0, 0, -1}},
+        RayCase{"SkipsTheColliderItStartsIn", {0, 0, 5}, {0, 0, 1}, 100, true, "Far", 4.5f, {0, 0, -1}},
+        RayCase{"StopsAtItsLength", {0, 0, 0}, {0, 0, 1}, 4.4f, true, "", 0, {}},
+        RayCase{"PointingAwayFindsNothing", {0, 0, 0}, {0, 0, -1}, 100, true, "", 0, {}},
+        RayCase{"ZeroDirectionFindsNothing", {0, 0, 0}, {0, 0, 0}, 100, true, "", 0, {}},
+        RayCase{"HitsTheGroundPlaneFromAbove", {0, 5, 0}, {0, -1, 0}, 100, true, "Ground", 7, {0, 1, 0}},
+        RayCase{"SlantedOntoTheGroundPlane", {0, 0, 0}, {0, -1, 1}, 100, true, "Ground", 2 * std::sqrt(2.0f),
+                {0, 1, 0}},
+        RayCase{"PassesUpThroughTheGroundPlane", {0, -5, 0}, {0, 1, 0}, 100, true, "", 0, {}},
+        RayCase{"HitsTriggersUnlessAskedNot", {0, 0, 15}, {0, 0, 1}, 100, true, "Zone", 4, {0, 0, -1}},
+        RayCase{"CanSkipTriggers", {0, 0, 15}, {0, 0, 1}, 100, false, "", 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RaycastTest, SwitchedOffColliderIsMissedUntilItComesBack) {
+    nearBox->setActive(false);
+    auto hit = physics->raycast({0, 0, 0}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "Far");
+
+    nearBox->setActive(true);
+    hit = physics->raycast({0, 0, 0}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, nearBox);
+}
+
+TEST_F(RaycastTest, MovedStaticColliderIsHitWhereItNowIs) {
+    nearBox->transform().setPosition({0, 0, 3});
+    auto hit = physics->raycast({0, 0, 0}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3);
+}
+
+TEST_F(RaycastTest, NamesWhichColliderOfACompoundBodyWasHit) {
+    GameObject* drone = at("Drone", {10, 0, 0});
+    GameObject* arm = at("Arm", {0, 0, 2}, drone);
+    BoxCollider* armCollider = addBox(arm, {0.5f, 0.5f, 0.5f});
+    BoxCollider* hullCollider = addBox(drone, {1, 1, 1});
+    addFreeBody(drone);
+
+    auto hit = physics->raycast({10, 0, 5}, Vector3::back(), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, armCollider);
+    EXPECT_EQ(hit->gameObject, arm);
+    EXPECT_NEAR(hit->distance, 2.75f, 1e-3);
+
+    hit = physics->raycast({10, 5, 0}, Vector3::down(), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, hullCollider);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3);
+}
+
+TEST_F(RaycastTest, FollowsTheEnginesRotationOfAShape) {
+    // A thin 4 m slab turned 30 degrees to the right: its long axis points to
+    // +x+z, so a ray along +x at z = 1.5 meets its near face at x = 0.7506.
+    GameObject* slab = at("Slab", {0, 0, 0});
+    slab->transform().setEulerAngles({0, 30, 0});
+    addBox(slab, {0.2f, 1, 4});
+    auto hit = physics->raycast({-10, 0, 1.5f}, Vector3::right(), 30);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, slab);
+    EXPECT_NEAR(hit->point.x, 0.7506f, 1e-3);
+    expectNear(hit->normal, {-std::cos(Mathf::kPi / 6), 0, std::sin(Mathf::kPi / 6)}, 1e-3f);
+}
+
+TEST_F(RaycastTest, ScaledObjectsScaleTheirShapes) {
+    GameObject* big = at("Big", {0, 0, 30});
+    big->transform().setLocalScale({1, 1, 4});
+    addBox(big, {1, 1, 1});
+    GameObject* ball = at("Ball", {0, 0, 40});
+    ball->transform().setLocalScale({3, 1, 1});
+    addSphere(ball, 0.5f);
+
+    auto hit = physics->raycast({0, 0, 25}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3, 1e-3);   // face at 30 - 2
+    hit = physics->raycast({0, 0, 35}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3.5f, 1e-3);   // radius 0.5 × 3
+}
+
+TEST_F(RaycastTest, CapsuleLiesAlongItsDirectionAxis) {
+    GameObject* pipe = at("Pipe", {0, 0, 30});
+    pipe->addComponent<CapsuleCollider>([](CapsuleCollider& c) {
+        c.radius = 0.5f;
+        c.height = 3;
+        c.direction = 0;
+    });
+    auto fromSide = physics->raycast({5, 0, 30}, Vector3::left(), 10);
+    ASSERT_TRUE(fromSide);
+    EXPECT_NEAR(fromSide->distance, 3.5f, 1e-3);   // the cap's tip at x = 1.5
+    auto fromAbove = physics->raycast({1, 5, 30}, Vector3::down(), 10);
+    ASSERT_TRUE(fromAbove);
+    EXPECT_NEAR(fromAbove->distance, 4.5f, 1e-3);   // over the straight part
+    EXPECT_FALSE(physics->raycast({0, 5, 31}, Vector3::down(), 6));   // beside it, short of the ground
+}
+
+// Lifts a drone by four propeller forces that wobble with time and the seeded
+// random generator, so it tumbles into the obstacles.
+class WobblyPilot : public Component {
+public:
+    DRONESIM_COMPONENT(WobblyPilot)
+    std::vector<GameObject*> props;
+    void fixedUpdate() override {
+        auto* body = gameObject()->getComponent<Rigidbody>();
+        float t = time().time();
+        for (std::size_t i = 0; i < props.size(); ++i) {
+            float lift = 2.8f + 1.5f * std::sin(3 * t + static_cast<float>(i)) + engine().random().range(-0.5f, 0.5f);
+            body->addForceAtPosition(transform().up() * lift, props[i]->transform().position());
+        }
+        body->addRelativeTorque({0, 0.02f, 0});
+    }
+};
+
+const ComponentType& WobblyPilot::type() {
+    static const ComponentType t = ComponentType::define<WobblyPilot, Component>("WobblyPilot");
+    return t;
+}
+
+class PhysicsWorldTest : public PhysicsFixture {
+protected:
+    struct Run {
+        std::vector<float> poses;
+        int collisions = 0;
+    };
+
+    Run flyOnce() {
+        freshWorld();
+        at("Ground", {0, 0, 0})->addComponent<PlaneCollider>();
+        for (int i = 0; i < 6; ++i) {
+            float x = 1.5f * static_cast<float>(i - 3);
+            GameObject* post = at("Post", {x, 1, 1.2f + 0.3f * static_cast<float>(i % 2)});
+            addBox(post, {0.4f, 2, 0.4f});
+        }
+        GameObject* drone = at("Drone", {0, 0.5f, 0});
+        addBox(drone, {0.5f, 0.1f, 0.5f});
+        std::vector<GameObject*> props;
+        for (Vector3 p : {Vector3{0.3f, 0.05f, 0.3f}, Vector3{-0.3f, 0.05f, 0.3f}, Vector3{-0.3f, 0.05f, -0.3f},
+                          Vector3{0.3f, 0.05f, -0.3f}}) {
+            props.push_back(at("Prop", p, drone));
+            addSphere(props.back(), 0.1f);
+        }
+        addSphere(at("Feeler", {0, 0, 0.5f}, drone), 0.15f, true);
+        Rigidbody* body = drone->addComponent<Rigidbody>();
+        drone->addComponent<WobblyPilot>([&](WobblyPilot& p) { p.props = props; });
+        ContactJournal* j = journal(drone);
+        body->setVelocity({0.5f, 0, 1});
+
+        Run run;
+        for (int frame = 0; frame < 300; ++frame) {
+            stepFrames(1);
+            Vector3 p = drone->transform().position();
+            Quaternion q = drone->transform().rotation();
+            Vector3 v = body->velocity();
+            run.poses.insert(run.poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z});
+        }
+        run.collisions = j->count("collisionEnter") + j->count("triggerEnter");
+        return run;
+    }
+};
+
+TEST_F(PhysicsWorldTest, TwoIdenticalRunsGiveBitIdenticalPoses) {
+    Run first = flyOnce();
+    Run second = flyOnce();
+    // Not a vacuous match: the drone flew, turned and hit things.
+    EXPECT_GT(first.collisions, 2);
+    ASSERT_EQ(first.poses.size(), second.poses.size());
+    EXPECT_EQ(std::memcmp(first.poses.data(), second.poses.data(), first.poses.size() * sizeof(float)), 0);
+}
+
+}  // namespace
