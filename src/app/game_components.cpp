@@ -1,5 +1,6 @@
 #include "app/game_components.h"
 
+#include "cameras/cameras_components.h"
 #include "flight/flight_components.h"
 #include "platform/scenes/platform_components.h"
 
@@ -7,5 +8,6 @@ ComponentRegistry gameComponentRegistry() {
     ComponentRegistry registry;
     registerPlatformComponents(registry);
     registerFlightComponents(registry);
+    registerCamerasComponents(registry);
     return registry;
 }
