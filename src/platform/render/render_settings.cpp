@@ -6,6 +6,7 @@
 
 const ComponentType& RenderSettings::type() {
     static const ComponentType t = ComponentType::define<RenderSettings, Component>("RenderSettings")
+                                       .field("skybox", &RenderSettings::skybox)
                                        .field("ambientSkyColor", &RenderSettings::ambientSkyColor)
                                        .field("ambientGroundColor", &RenderSettings::ambientGroundColor)
                                        .field("fog", &RenderSettings::fog)

@@ -1,7 +1,14 @@
 #include "platform/render/renderable.h"
 
+#include "platform/scenes/field_codec.h"
+
 const ComponentType& Renderable::type() {
-    static const ComponentType t = ComponentType::define<Renderable, Component>("Renderable");
+    static const ComponentType t = [] {
+        ComponentType type = ComponentType::define<Renderable, Component>("Renderable");
+        // Through the setter, which also forgets an own copy made by material().
+        type.fields.push_back(accessorField("materials", &Renderable::sharedMaterials, &Renderable::setSharedMaterials));
+        return type;
+    }();
     return t;
 }
 

@@ -3,6 +3,7 @@
 // builders of ComponentType and RecordType. Include this only in .cpp files
 // that build type tables or apply scene data: it pulls in nlohmann/json.hpp.
 #include <array>
+#include <cassert>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -27,6 +28,8 @@
 #include "platform/scenes/field_context.h"
 #include "platform/scenes/json_text.h"
 #include "platform/scenes/record_type.h"
+
+class Material;
 
 // "a string ("fast")", "a list of 3", ...: how messages name what they got.
 std::string describeJson(const SceneJson& value);
@@ -133,6 +136,28 @@ struct FieldCodec<KeyCode> : PlainCodec {
     static bool decode(const SceneJson& j, KeyCode& out, FieldContext& context);
     static void encode(const KeyCode& v, SceneJson& out);
 };
+
+// A material: a name from the scene file's "materials" table (every field
+// naming it gets that one Material, so its users share it), or a material
+// written in place, {"shader": "Unlit", "_Color": [1, 0, 0]} (one of its
+// own; see decodeMaterial). null is none. Reads back as the material's name
+// when it has one, else written in place.
+template <>
+struct FieldCodec<std::shared_ptr<Material>> : PlainCodec {
+    static std::string typeName() { return "material"; }
+    static bool decode(const SceneJson& j, std::shared_ptr<Material>& out, FieldContext& context);
+    static void encode(const std::shared_ptr<Material>& v, SceneJson& out);
+};
+
+// {"shader": "Grid", "_Color": [r, g, b, a], "_GridSpacing": 2, ...}: the
+// shader is required; every other key is a property that shader reads (see
+// ShaderKind): a colour in any form a Color field takes, a float as a
+// number, a vector as [x, y, z] (w = 0) or [x, y, z, w]. Properties left out
+// read as the shader's values. Sets `out`'s shader and properties, not its
+// name.
+bool decodeMaterial(const SceneJson& j, Material& out, FieldContext& context);
+// The shader and the properties it reads that are set on `material`.
+void encodeMaterial(const Material& material, SceneJson& out);
 
 namespace field_codec_detail {
 // Reads an object path or {"template": "Name"} into `request`; null gives false
@@ -400,6 +425,27 @@ std::shared_ptr<const FieldInfo> makeEnumField(std::string name, V T::*member,
     return f;
 }
 
+template <class Owner, class T, class Got, class Taken>
+std::shared_ptr<const FieldInfo> makeAccessorField(std::string name, Got (T::*getter)() const,
+                                                   void (T::*setter)(Taken)) {
+    using V = std::decay_t<Got>;
+    static_assert(std::is_same_v<V, std::decay_t<Taken>>, "the getter and the setter handle one value kind");
+    using Codec = FieldCodec<V>;
+    // The value is set once decoded, so a reference could never bind into it.
+    assert(!Codec::hasReferences() && "an accessor field cannot hold references");
+    auto f = std::make_shared<FieldInfo>();
+    f->name = std::move(name);
+    f->typeName = Codec::typeName();
+    f->set = [getter, setter](void* owner, const SceneJson& j, FieldContext& context) {
+        V value = (Owner::from(owner)->*getter)();
+        if (!Codec::decode(j, value, context)) return false;
+        (Owner::from(owner)->*setter)(std::move(value));
+        return true;
+    };
+    f->get = [getter](const void* owner, SceneJson& out) { Codec::encode((Owner::from(owner)->*getter)(), out); };
+    return f;
+}
+
 template <class Owner, class T, class Getter>
 std::shared_ptr<const FieldInfo> makeState(std::string name, Getter T::*getter) {
     auto f = std::make_shared<FieldInfo>();
@@ -442,6 +488,21 @@ ComponentType& ComponentType::state(std::string name, Getter T::*getter) {
     static_assert(std::is_base_of_v<Component, T>, "component state belongs to a component");
     fields.push_back(field_codec_detail::makeState<field_codec_detail::ComponentOwner<T>>(std::move(name), getter));
     return *this;
+}
+
+// A scene-settable value a component keeps behind a const getter and a
+// setter, for values that must go through the setter (a renderer's
+// materials). The scene's value is decoded whole, starting from the current
+// one, then set; a value that does not fit leaves the component untouched.
+// The value kind may not hold references. Add it to a table being built:
+//   t.fields.push_back(accessorField("materials", &Renderable::sharedMaterials,
+//                                    &Renderable::setSharedMaterials));
+template <class T, class Got, class Taken>
+std::shared_ptr<const FieldInfo> accessorField(std::string fieldName, Got (T::*getter)() const,
+                                               void (T::*setter)(Taken)) {
+    static_assert(std::is_base_of_v<Component, T>, "component fields are members of a component");
+    return field_codec_detail::makeAccessorField<field_codec_detail::ComponentOwner<T>>(std::move(fieldName), getter,
+                                                                                        setter);
 }
 
 template <class R>

@@ -4,6 +4,7 @@
 #include <vector>
 
 class GameObject;
+class MaterialTable;
 
 // A reference written in scene data, to be bound once the objects it may name
 // exist (after the whole scene or template is built).
@@ -22,9 +23,9 @@ struct ReferenceRequest {
 };
 
 // What a field decoder is given besides the value: the place inside the
-// field it is at (for messages) and somewhere to hand references to. The
-// scene loader resolves references after the build; an inspector would
-// resolve them at once.
+// field it is at (for messages), somewhere to hand references to and the
+// named materials it may use. The scene loader resolves references after
+// the build; an inspector would resolve them at once.
 class FieldContext {
 public:
     virtual ~FieldContext() = default;
@@ -60,6 +61,10 @@ public:
     // Takes a reference to bind later. False (with a failure recorded) when
     // this context accepts no references.
     virtual bool requestReference(ReferenceRequest request) = 0;
+
+    // The named materials a field may refer to (a scene file's "materials");
+    // null when this context has none, so every name is unknown.
+    virtual const MaterialTable* materials() const { return nullptr; }
 
 private:
     std::vector<std::string> m_steps;

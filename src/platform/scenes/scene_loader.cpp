@@ -6,9 +6,11 @@
 #include "platform/core/file_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/render/material.h"
 #include "platform/scenes/component_registry.h"
 #include "platform/scenes/field_codec.h"
 #include "platform/scenes/json_text.h"
+#include "platform/scenes/material_table.h"
 
 namespace {
 
@@ -21,10 +23,12 @@ struct PendingReference {
     std::string field;  // "Type.field"
 };
 
-// Hands a field's references to the fix-up pass of the tree being built.
+// Hands a field's references to the fix-up pass of the tree being built and
+// gives it the file's materials, which are all made before any object.
 class LoaderContext : public FieldContext {
 public:
     std::vector<PendingReference>* pending = nullptr;
+    const MaterialTable* table = nullptr;
     GameObject* owner = nullptr;
     std::string objectLabel;
     std::string field;
@@ -34,6 +38,7 @@ public:
         pending->push_back({std::move(request), owner, objectLabel, field});
         return true;
     }
+    const MaterialTable* materials() const override { return table; }
 };
 
 struct TemplateEntry {
@@ -70,6 +75,7 @@ private:
     std::string labelOf(const GameObject& object) const;
     static std::string labelAt(const GameObject* parent, std::size_t index);
 
+    bool loadMaterials(const SceneJson& table);
     bool checkName(const SceneJson& name, const GameObject* parent, std::size_t index);
     bool buildTemplate(TemplateEntry& entry);
     bool buildEntry(const SceneJson& entry, GameObject* parent, std::size_t index);
@@ -84,6 +90,7 @@ private:
     std::string m_file;
     Scene& m_scene;
     const ComponentRegistry& m_registry;
+    MaterialTable m_materials;
     std::vector<TemplateEntry> m_templates;  // file order; never grows while building
     BuildScope* m_scope = nullptr;
     std::string m_error;
@@ -117,10 +124,13 @@ TemplateEntry* Loader::findTemplate(const std::string& name) {
 
 bool Loader::load(const SceneJson& document) {
     if (!document.is_object())
-        return fail("", "", "needs an object with \"templates\" and \"objects\", got " + describeJson(document));
+        return fail("", "", "needs an object with \"materials\", \"templates\" and \"objects\", got " +
+                                describeJson(document));
     for (const auto& [key, value] : document.items())
-        if (key != "templates" && key != "objects")
-            return fail("", "", "unknown key '" + key + "' (a scene file has \"templates\" and \"objects\")");
+        if (key != "materials" && key != "templates" && key != "objects")
+            return fail("", "", "unknown key '" + key + "' (a scene file has \"materials\", \"templates\" and \"objects\")");
+    // Before any template: a template's renderers share the scene's materials too.
+    if (document.contains("materials") && !loadMaterials(document["materials"])) return false;
 
     if (document.contains("templates")) {
         const SceneJson& list = document["templates"];
@@ -153,6 +163,26 @@ bool Loader::load(const SceneJson& document) {
     bool isResolved = resolve(sceneScope);
     m_scope = nullptr;
     return isResolved;
+}
+
+bool Loader::loadMaterials(const SceneJson& table) {
+    if (!table.is_object())
+        return fail("", "", "\"materials\" needs an object of named materials, got " + describeJson(table));
+    LoaderContext context;
+    for (const auto& [name, entry] : table.items()) {
+        const std::string label = "material '" + name + "'";
+        if (name.empty()) return fail(label, "", "needs a non-empty name");
+        auto material = std::make_shared<Material>(ShaderKind::Standard, name);
+        context.reset();
+        if (!decodeMaterial(entry, *material, context)) {
+            // The location starts with the property's "." step ("._Color[1]").
+            std::string where = context.failureLocation();
+            if (where.starts_with(".")) where.erase(0, 1);
+            return fail(label, where.empty() ? "" : "key '" + where + "'", context.failure());
+        }
+        m_materials.add(std::move(material));
+    }
+    return true;
 }
 
 bool Loader::buildTemplate(TemplateEntry& entry) {
@@ -277,6 +307,7 @@ bool Loader::applyComponent(const SceneJson& entry, GameObject& object, bool isI
 
     LoaderContext context;
     context.pending = &m_scope->pending;
+    context.table = &m_materials;
     context.owner = &object;
     context.objectLabel = labelOf(object);
     auto setField = [&](const std::string& key, const SceneJson& value) {

@@ -24,8 +24,12 @@ struct LoadedScene {
 // before anything wakes.
 //
 // A scene file:
-//   {"templates": [ <object>, ... ],   // copied by name, also at run time
+//   {"materials": {"<name>": <material>, ...},  // shared by name
+//    "templates": [ <object>, ... ],           // copied by name, also at run time
 //    "objects":   [ <object or instance>, ... ]}
+//   <material>: {"shader": "Standard", "_Color": [r, g, b, a],
+//                "_Glossiness": 0.5, ...}: the shader, then properties it
+//                reads (see ShaderKind and decodeMaterial).
 //   <object>:   {"name": "Drone", "tag": "Player", "active": true,
 //                "position": [x, y, z], "euler": [x, y, z], "scale": [x, y, z],
 //                "report": true,
@@ -47,12 +51,16 @@ struct LoadedScene {
 // same template (relative, or a path starting with the template's name) or
 // another template, never a scene object: templates are also copied at run
 // time, into scenes that need not have that object.
+// Materials ("materials": ["Red"] of a renderer, "skybox": "Dusk" of
+// RenderSettings): a name from the file's "materials", whose one Material
+// every field naming it shares (template copies included), or a <material>
+// written in place, which is that field's alone.
 //
 // Refused (nothing of the file is kept by the engine): malformed JSON
 // ("file:line:column: ..."), values of the wrong kind, unknown keys,
-// component types or fields, missing templates and references to missing
-// objects; the message names the file (`fileLabel`), the object path and the
-// field.
+// component types, fields, shaders or material properties, missing
+// templates or materials and references to missing objects; the message
+// names the file (`fileLabel`), the object path and the field.
 Result<LoadedScene> loadSceneText(std::string_view text, const std::string& fileLabel, Scene& scene,
                                   const ComponentRegistry& registry);
 Result<LoadedScene> loadSceneFile(const std::filesystem::path& file, Scene& scene, const ComponentRegistry& registry);

@@ -12,6 +12,7 @@
 #include "platform/scenes/field_codec.h"
 #include "platform/scenes/scene_file_catalog.h"
 #include "platform/scenes/scene_loader.h"
+#include "platform/scenes/scene_text_catalog.h"
 #include "support/headless_world.h"
 
 namespace {
@@ -119,27 +120,6 @@ ComponentRegistry testRegistry() {
     return registry;
 }
 
-// Serves one scene text under the name "test".
-class TextCatalog : public SceneCatalog {
-public:
-    TextCatalog(std::string text, std::string label) : m_text(std::move(text)), m_label(std::move(label)) {}
-    std::optional<std::string> nameAt(int index) const override {
-        return index == 0 ? std::optional<std::string>("test") : std::nullopt;
-    }
-    Status build(Engine&, Scene& scene, const std::string&) override {
-        auto loaded = loadSceneText(m_text, m_label, scene, m_registry);
-        if (!loaded) return Status::failure(loaded.error());
-        reported = loaded.value().reportedObjects;
-        return Status::success();
-    }
-    std::vector<Ref<GameObject>> reported;
-
-private:
-    std::string m_text;
-    std::string m_label;
-    ComponentRegistry m_registry = testRegistry();
-};
-
 const char* const kRaceScene = R"({
   "templates": [
     {"name": "Gate",
@@ -173,7 +153,7 @@ const char* const kRaceScene = R"({
 class SceneFiles : public HeadlessWorld {
 protected:
     Status load(const std::string& text, const std::string& label = "race.json") {
-        auto catalog = std::make_unique<TextCatalog>(text, label);
+        auto catalog = std::make_unique<SceneTextCatalog>(text, label, testRegistry());
         m_catalog = catalog.get();
         engine().setSceneCatalog(std::move(catalog));
         return engine().loadSceneNow("test");
@@ -190,7 +170,7 @@ protected:
     const std::vector<Ref<GameObject>>& reported() const { return m_catalog->reported; }
 
 private:
-    TextCatalog* m_catalog = nullptr;
+    SceneTextCatalog* m_catalog = nullptr;
 };
 
 std::vector<std::string> childNames(const GameObject& o) {
