@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/headless_runner.h"
+#include "app/record_tools.h"
 #include "platform/scenes/asset_folder.h"
 
 namespace {
@@ -93,6 +94,7 @@ int runCli(int argc, char** argv) {
     runCommand->footer(kRunFooter);
 
     app.add_subcommand("version", "Print the version.")->callback([] { std::puts("dronesim 0.1.0"); });
+    addRecordCommands(app);
 
     try {
         app.parse(argc, argv);

@@ -3,11 +3,15 @@
 #include "cameras/cameras_components.h"
 #include "flight/flight_components.h"
 #include "platform/scenes/platform_components.h"
+#include "scene/scene_components.h"
+#include "telemetry/telemetry_components.h"
 
 ComponentRegistry gameComponentRegistry() {
     ComponentRegistry registry;
     registerPlatformComponents(registry);
     registerFlightComponents(registry);
     registerCamerasComponents(registry);
+    registerSceneComponents(registry);
+    registerTelemetryComponents(registry);
     return registry;
 }

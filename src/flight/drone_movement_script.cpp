@@ -134,7 +134,7 @@ void DroneMovementScript::awake() {
         warnOnce(m_isBodyMissingReported,
                  "DroneMovementScript needs a Rigidbody on its object; without one the drone does not fly.");
     startCameraSearch();
-    // The engine, static and angular sounds are looked up by the sound code.
+    FindDroneSoundComponent();
 
     proppelerSpeedPercentage = {1, 1, 1, 1};
     m_takenHealth = proppelerSpeedPercentage;
@@ -179,7 +179,7 @@ void DroneMovementScript::update() {
     deltaTime = time().deltaTime();
     SettingCenterOffMass();
     DragManager();
-    // The engine sound follows here, once it exists.
+    DroneSound();
     CameraCorrectPickAndTranslatingInputToWSAD();
     publishWorkerInputs();
 }

@@ -251,6 +251,23 @@ public:
     // 0..3 changes nothing.
     void SlowdownThisProppelerSpeed(GameObject* propeller, int index);
 
+    // Waking: takes the audio sources of the direct children "drone_sound",
+    // "drone_angularSound" and "drone_staticSound" into droneSound,
+    // droneAngularSound and droneStaticSound. A child that is missing or has
+    // no audio source is logged and leaves its field as it was; the other
+    // two are still looked up.
+    void FindDroneSoundComponent();
+    // Per frame, from the conditioned values (both members of each pair, as
+    // magnitudes, so a controller's doubled pair counts twice):
+    //   engine  pitch = dronePitchAmplifier × e + 1, volume = soundMultiplier × e,
+    //           e = |Horizontal_L| + |Horizontal_J| + |Vertical_I| + |Vertical_K|
+    //   angular volume = angularSoundMultiplier × (|Horizontal_D| + |Horizontal_A|
+    //           + |Vertical_W| + |Vertical_S|), pitch untouched
+    //   static  pitch = staticSoundStartPos + staticSoundMultiplier × angularVelocity,
+    //           volume untouched
+    // The sources limit what they cannot play (volume to 0..1).
+    void DroneSound();
+
     // Per frame: reads keys (keyboard) or raw stick positions (controller)
     // into the flags W..L, only while the main camera follows this drone.
     void CameraCorrectPickAndTranslatingInputToWSAD();

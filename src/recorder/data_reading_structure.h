@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "platform/math/vector3.h"
+
+class RecordType;
 
 // One sample of the quadcopter, taken once per rendered frame while recording
 // and replayed one per frame. Plain value; the field names are those of the
@@ -26,4 +29,8 @@ struct DataReadingStructure {
         : Roll(roll), Pitch(pitch), Yaw(yaw), Throttle(throttle), Position(position), Rotation(rotation),
           Velocity(velocity), AngularVelocity(angularVelocity), Drag(drag), AngularDrag(angularDrag),
           LeftHanded(std::move(leftHanded)) {}
+
+    // Scene data (a Playback's samples) writes a sample as an object of the
+    // fields above.
+    static const RecordType& fieldTable();
 };

@@ -1,10 +1,18 @@
 #include "recorder/flight_record_format.h"
 
 #include <array>
+#include <cmath>
 
+#include "platform/core/file_system.h"
 #include "platform/core/number_format.h"
 
 namespace {
+
+// The number forms have no text for NaN or the infinities that every reader
+// takes, so one bad value (a body that blew up) would make the whole file
+// unreadable; such a value is stored as 0 instead.
+float storable(float value) { return std::isfinite(value) ? value : 0.0f; }
+Vector3 storable(Vector3 v) { return {storable(v.x), storable(v.y), storable(v.z)}; }
 
 void appendVectorGeneral(std::string& out, Vector3 v) {
     out += '(';
@@ -15,6 +23,8 @@ void appendVectorGeneral(std::string& out, Vector3 v) {
     out += formatFloat(v.z);
     out += ')';
 }
+
+void appendVectorFixed(std::string& out, Vector3 v) { out += formatVector3(v.x, v.y, v.z); }
 
 // Splits at every separator; empty fields count.
 template <std::size_t N>
@@ -35,13 +45,18 @@ std::size_t splitInto(std::string_view text, char separator, std::array<std::str
 
 bool parseVector(std::string_view field, Vector3& out) {
     // Brackets may stand anywhere in the field; only their removal matters.
-    char cleaned[128];
-    std::size_t n = 0;
-    for (char c : field) {
-        if (c == '(' || c == ')') continue;
-        if (n == sizeof cleaned) return false;
-        cleaned[n++] = c;
+    // Written fields fit the stack buffer; a longer one (padding in a
+    // hand-edited file) is still valid and takes the slow path.
+    char buffer[128];
+    std::string longField;
+    char* cleaned = buffer;
+    if (field.size() > sizeof buffer) {
+        longField.resize(field.size());
+        cleaned = longField.data();
     }
+    std::size_t n = 0;
+    for (char c : field)
+        if (c != '(' && c != ')') cleaned[n++] = c;
     std::array<std::string_view, 3> parts;
     if (splitInto(std::string_view(cleaned, n), ',', parts) < 3) return false;
     auto x = parseFloat(parts[0]), y = parseFloat(parts[1]);
@@ -57,25 +72,25 @@ bool parseVector(std::string_view field, Vector3& out) {
 }  // namespace
 
 void appendRecordLine(std::string& out, const DataReadingStructure& s) {
-    out += formatFixed(s.Roll, 5);
+    out += formatFixed(storable(s.Roll), 5);
     out += '#';
-    out += formatFixed(s.Pitch, 5);
+    out += formatFixed(storable(s.Pitch), 5);
     out += '#';
-    out += formatFixed(s.Yaw, 5);
+    out += formatFixed(storable(s.Yaw), 5);
     out += '#';
-    out += formatFixed(s.Throttle, 5);
+    out += formatFixed(storable(s.Throttle), 5);
     out += '#';
-    appendVectorGeneral(out, s.Position);
+    appendVectorGeneral(out, storable(s.Position));
     out += '#';
-    out += formatVector3(s.Rotation.x, s.Rotation.y, s.Rotation.z);
+    appendVectorFixed(out, storable(s.Rotation));
     out += '#';
-    out += formatVector3(s.Velocity.x, s.Velocity.y, s.Velocity.z);
+    appendVectorFixed(out, storable(s.Velocity));
     out += '#';
-    out += formatVector3(s.AngularVelocity.x, s.AngularVelocity.y, s.AngularVelocity.z);
+    appendVectorFixed(out, storable(s.AngularVelocity));
     out += '#';
-    out += formatFloat(s.Drag);
+    out += formatFloat(storable(s.Drag));
     out += '#';
-    out += formatFloat(s.AngularDrag);
+    out += formatFloat(storable(s.AngularDrag));
     out += '#';
     out += s.LeftHanded;
     out += '\n';
@@ -93,7 +108,8 @@ Result<DataReadingStructure> parseRecordLine(std::string_view line) {
     std::array<std::string_view, 12> fields;
     std::size_t count = splitInto(line, '#', fields);
     if (count < 11)
-        return Result<DataReadingStructure>::failure("has " + std::to_string(count) + " fields, needs 11");
+        return Result<DataReadingStructure>::failure("has " + std::to_string(count) +
+                                                 (count == 1 ? " field" : " fields") + ", needs 11");
     DataReadingStructure s;
     static constexpr const char* kVectorNames[] = {"position", "rotation", "velocity", "angular velocity"};
     Vector3* vectors[] = {&s.Position, &s.Rotation, &s.Velocity, &s.AngularVelocity};
@@ -132,4 +148,10 @@ Result<std::vector<DataReadingStructure>> parseRecordLines(const std::vector<std
         samples.push_back(std::move(sample).value());
     }
     return samples;
+}
+
+Result<std::vector<DataReadingStructure>> readFlightRecordFile(const std::filesystem::path& path) {
+    auto lines = readAllLines(path);
+    if (!lines) return Result<std::vector<DataReadingStructure>>::failure(lines.error());
+    return parseRecordLines(lines.value());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,8 @@
 // drags in the general form, then "True"/"False". Files written years ago
 // must keep reading, so this form never changes.
 
-// The line for one sample, without a line terminator.
+// The line for one sample, without a line terminator. A NaN or infinite value
+// is written as 0, so whatever the drone did the file stays readable.
 std::string formatRecordLine(const DataReadingStructure& sample);
 // Appends the line and a "\n" (the writer's hot path: no temporary strings).
 void appendRecordLine(std::string& out, const DataReadingStructure& sample);
@@ -26,3 +28,9 @@ Result<DataReadingStructure> parseRecordLine(std::string_view line);
 // All lines of a file's text in order; the first bad line fails the whole read
 // and its 1-based number is in the error.
 Result<std::vector<DataReadingStructure>> parseRecordLines(const std::vector<std::string>& lines);
+
+// A whole record file as the game reads it: UTF-8 with or without a
+// byte-order mark, or UTF-16 with one; lines end in LF, CR LF or a lone CR.
+// A missing or unreadable file fails with the file system's reason; a bad
+// line fails as parseRecordLines does.
+Result<std::vector<DataReadingStructure>> readFlightRecordFile(const std::filesystem::path& path);

@@ -44,7 +44,8 @@ TEST_F(CameraSceneFields, SceneDataSetsTheCamerasFields) {
       {"name": "Camera", "tag": "MainCamera", "components": [{"type": "DroneCamera", "FPS": true,
         "positionInsideDrone": [0, 0.1, 0.2], "rotationInsideDrone": [5, 0, 0], "ourDrone": "Target",
         "positionBehindDrone": [0, 3, -6], "cameraFollowPositionTime": 0.2,
-        "zScrollAmountSensitivity": 2, "yScrollAmountSensitivity": -1, "zScrollValue": 0.5, "yScrollValue": -0.25}]}
+        "zScrollAmountSensitivity": 2, "yScrollAmountSensitivity": -1, "zScrollValue": 0.5, "yScrollValue": -0.25,
+        "switchViewKey": "F1", "switchViewButton": "joystick button 5"}]}
     ]})"));
     const Status status = engine().loadSceneNow("cameras");
     ASSERT_TRUE(status) << status.error();
@@ -56,7 +57,10 @@ TEST_F(CameraSceneFields, SceneDataSetsTheCamerasFields) {
     EXPECT_EQ(intro->_movementSpeed, 0.5f);
 
     auto* follow = scene().find("Camera")->getComponent<CameraScript>();
-    ASSERT_NE(dynamic_cast<DroneCamera*>(follow), nullptr);
+    auto* droneCamera = dynamic_cast<DroneCamera*>(follow);
+    ASSERT_NE(droneCamera, nullptr);
+    EXPECT_EQ(droneCamera->switchViewKey, KeyCode::F1);
+    EXPECT_EQ(droneCamera->switchViewButton, joystickButton(5));
     EXPECT_TRUE(follow->FPS);
     EXPECT_EQ(follow->positionInsideDrone, (Vector3{0, 0.1f, 0.2f}));
     EXPECT_EQ(follow->rotationInsideDrone, (Vector3{5, 0, 0}));

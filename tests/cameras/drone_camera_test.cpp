@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -312,6 +313,68 @@ TEST_F(FollowCamera, SwitchToChaseDetachesWhereItWasKeepingPitchAndRoll) {
     stepFor(1);
     expectNear(cameraPosition(), target, 1e-3f);
 }
+
+// -------------------------------------------------------------- view switch
+
+struct SwitchCase {
+    const char* name;
+    std::optional<KeyCode> assignedKey;   // the scene's switchViewKey, if it sets one
+    KeyCode pressed;
+    bool isSwitching;
+};
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewSwitch : public FollowCamera, public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    // Down on one frame, up on the next.
+    void tap(KeyCode key) {
+        hold(key);
+        stepFrames(1);
+        releaseKey(key);
+        stepFrames(1);
+    }
+};
+
+TEST_P(ViewSwitch, TogglesFirstPersonAndGivesTheChaseViewItsAnglesBack) {
+    const SwitchCase& c = GetParam();
+    DroneMovement* d = makeStillDrone({0, 5, 0}, {10, 90, 20});
+    const Vector3 inside{0, 0.1f, 0.25f};
+    makeFollowCamera(
+        [&](DroneCamera& cam) {
+            cam.positionInsideDrone = inside;
+            if (c.assignedKey) cam.switchViewKey = *c.assignedKey;
+        },
+        {0, 7, -4});
+    camera->transform().setEulerAngles({15, 0, 0});
+    stepFrames(2);
+
+    tap(c.pressed);
+    if (!c.isSwitching) {
+        EXPECT_FALSE(camera->FPS);
+        EXPECT_EQ(camera->gameObject()->parent(), nullptr);
+        return;
+    }
+    EXPECT_TRUE(camera->FPS);
+    EXPECT_EQ(camera->gameObject()->parent(), d->gameObject());
+    expectNear(cameraPosition(), d->transform().transformPoint(inside), 1e-4f, "in the cockpit");
+
+    tap(c.pressed);
+    EXPECT_FALSE(camera->FPS);
+    EXPECT_EQ(camera->gameObject()->parent(), nullptr);
+    // Not the drone's pitch and roll (10, 20), which a plain switch keeps.
+    expectNear(camera->transform().eulerAngles(), {15, 0, 0}, 1e-3f, "chase angles");
+    stepFor(1);
+    expectNear(cameraPosition(), {0, 7, -4}, 1e-3f, "back at the chase offset");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewSwitch,
+    ::testing::Values(SwitchCase{"DefaultKeyV", std::nullopt, KeyCode::V, true},
+                      SwitchCase{"ControllerButton3", std::nullopt, joystickButton(3), true},
+                      SwitchCase{"KeyTheSceneAssigns", KeyCode::F, KeyCode::F, true},
+                      SwitchCase{"VAfterTheSceneAssignedAnother", KeyCode::F, KeyCode::V, false},
+                      SwitchCase{"NoneSwitchesTheKeyOff", KeyCode::None, KeyCode::V, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // -------------------------------------------------------------------- zoom
 

@@ -1,0 +1,60 @@
+#include "flight/elisa_script.h"
+
+#include <cstddef>
+
+#include "flight/drone_movement.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/scenes/field_codec.h"
+
+const ComponentType& ElisaScript::type() {
+    using T = ElisaScript;
+    static const ComponentType t = ComponentType::define<T, Component>("ElisaScript")
+                                       .field("elisa", &T::elisa)
+                                       .field("idleRotationSpeed", &T::idleRotationSpeed)
+                                       .field("movingRotationSpeed", &T::movingRotationSpeed)
+                                       .field("elisaAngle", &T::elisaAngle)
+                                       .field("spinDifference", &T::spinDifference)
+                                       .field("currentYRotation", &T::currentYRotation)
+                                       .field("rotationSpeed", &T::rotationSpeed)
+                                       .state("droneMovementScript", &T::droneMovementScript);
+    return t;
+}
+
+const ComponentType& DronePropelers::type() {
+    static const ComponentType t = ComponentType::define<DronePropelers, ElisaScript>("DronePropelers");
+    return t;
+}
+
+void ElisaScript::awake() { droneMovementScript = gameObject()->getComponent<DroneMovement>(); }
+
+void ElisaScript::RotationInputs() {
+    bool isCommanded = false;
+    if (const DroneMovement* drone = droneMovementScript.get()) {
+        if (const Input* in = engine().service<Input>())
+            for (KeyCode key : {drone->forward, drone->downward, drone->downButton, drone->leftward, drone->rightward,
+                                drone->upward})
+                isCommanded = isCommanded || in->getKey(key);
+        isCommanded = isCommanded || drone->Vertical_W != 0 || drone->Horizontal_D != 0 || drone->Vertical_I != 0 ||
+                      drone->Horizontal_L != 0;
+    }
+    rotationSpeed = isCommanded ? movingRotationSpeed : idleRotationSpeed;
+}
+
+void ElisaScript::RotationDifferentials() {
+    currentYRotation += time().deltaTime() * rotationSpeed;
+    for (std::size_t i = 0; i < elisa.size(); ++i) {
+        GameObject* blade = elisa[i].get();
+        if (!blade) continue;
+        const bool isReversed = spinDifference && i % 2 == 1;
+        blade->transform().setLocalEulerAngles({elisaAngle, isReversed ? -currentYRotation : currentYRotation, 0});
+    }
+}
+
+void DronePropelers::awake() { ElisaScript::awake(); }
+
+void DronePropelers::update() {
+    RotationInputs();
+    RotationDifferentials();
+}

@@ -1,0 +1,21 @@
+#include "telemetry/speed_manager.h"
+
+#include "platform/core/number_format.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scenes/field_codec.h"
+#include "platform/ui/text.h"
+
+const ComponentType& SpeedManager::type() {
+    using T = SpeedManager;
+    static const ComponentType t = ComponentType::define<T, Component>("SpeedManager")
+                                       .field("trackingObject", &T::trackingObject)
+                                       .field("droneVelocity", &T::droneVelocity);
+    return t;
+}
+
+void SpeedManager::lateUpdate() {
+    const Rigidbody* body = trackingObject.get();
+    Text* label = droneVelocity.get();
+    if (!body || !label) return;
+    label->text = formatNumber(body->velocity().length() * 3.6f, "f2");
+}

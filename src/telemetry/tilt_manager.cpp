@@ -1,0 +1,29 @@
+#include "telemetry/tilt_manager.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/number_format.h"
+#include "platform/scenes/field_codec.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+
+const ComponentType& TiltManager::type() {
+    using T = TiltManager;
+    static const ComponentType t = ComponentType::define<T, Component>("TiltManager")
+                                       .field("description", &T::description)
+                                       .field("trackingObject", &T::trackingObject)
+                                       .field("frontTilt", &T::frontTilt)
+                                       .field("sideTilt", &T::sideTilt)
+                                       .field("frontTilt_visual", &T::frontTilt_visual)
+                                       .field("sideTilt_visual", &T::sideTilt_visual);
+    return t;
+}
+
+void TiltManager::lateUpdate() {
+    const GameObject* tracked = trackingObject.get();
+    if (!tracked) return;
+    const Vector3 angles = tracked->transform().eulerAngles();
+    if (Text* label = frontTilt.get()) label->text = formatNumber(angles.x, "f0");
+    if (Text* label = sideTilt.get()) label->text = formatNumber(angles.z, "f0");
+    if (UiImage* picture = frontTilt_visual.get()) picture->transform().setEulerAngles({0, 0, -angles.x});
+    if (UiImage* picture = sideTilt_visual.get()) picture->transform().setEulerAngles({0, 0, angles.z});
+}

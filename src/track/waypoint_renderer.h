@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+#include "platform/math/vector3.h"
+
+class LineRenderer;
+
+// The guide line through the gates, on the track's root object (whose direct
+// children are the gates, as for TrackManager). Each gate gives one quadratic
+// Bézier segment from its anchors "p0" (start; only the first gate's counts),
+// "pm0" (control) and "p1" (end, where the next segment starts), sampled at the
+// middles of pointsInAPath equal steps of t, so the line never touches an
+// anchor and has no segment back to the first gate.
+//
+// The anchor lists are gathered at start (and every frame by
+// WaypointeRendererBuilder); the curve is drawn every frame from the anchors'
+// current world positions. When a segment lacks its "pm0" or "p1" (a gate
+// without them while others have them) no line is drawn, and that is reported
+// once until the anchors pair up again.
+class WaypointRenderer : public Component {
+public:
+    DRONESIM_COMPONENT(WaypointRenderer)
+
+    // Sample points per segment (0 or more).
+    int pointsInAPath = 5;
+
+    // Binds the line renderer on this object, adding one when there is none.
+    void FindLineRenderer();
+    // Empties the three anchor lists.
+    void InitalizeLists();
+    // Gathers the anchors of every gate in child order (switched-off ones
+    // included) and joins each segment after the first to the previous gate's
+    // "p1"; with two or more segments, switches the now unused "p0" anchors off.
+    void FindChildrenAndWaypointAnchors();
+    // Switches off the "p0" anchors of every gate but the first.
+    void RemoveUnecessaryChildren();
+    // Samples every segment and hands the points to the line renderer.
+    void DrawQuadraticCurve();
+    static Vector3 CalculateQuadraticBezierPoint(float t, Vector3 p0, Vector3 p1, Vector3 p2);
+
+    void start() override;
+    void update() override;
+
+private:
+    void reportOnce(bool& isReported, const std::string& text);
+
+    int m_amountOfFullPaths = 1;
+    std::vector<Ref<GameObject>> m_startingPoints;
+    std::vector<Ref<GameObject>> m_middlePoints;
+    std::vector<Ref<GameObject>> m_endingPoints;
+    Ref<LineRenderer> m_lineRenderer;
+    std::vector<Vector3> m_positions;
+    bool m_isMismatchReported = false;
+    bool m_isCountReported = false;
+};

@@ -1,0 +1,226 @@
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/scene.h"
+#include "platform/render/gizmo_drawer.h"
+#include "platform/render/line_renderer.h"
+#include "track/line_renderer_shader.h"
+#include "track/waypoint_renderer.h"
+#include "track/waypointe_renderer_builder.h"
+#include "track_world.h"
+
+namespace {
+
+void expectNear(Vector3 actual, Vector3 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+class GuideLineWorld : public TrackWorld {
+protected:
+    // The renderer (and, when asked, the builder) on the track's root object.
+    LineRenderer* addGuideLine(int pointsInAPath = 5, bool withBuilder = false) {
+        track.root->addComponent<WaypointRenderer>([&](WaypointRenderer& r) { r.pointsInAPath = pointsInAPath; });
+        if (withBuilder) track.root->addComponent<WaypointeRendererBuilder>();
+        stepFrames(1);
+        return track.root->getComponent<LineRenderer>();
+    }
+    Vector3 anchor(int gate, const char* name) const {
+        return track.gates[static_cast<std::size_t>(gate)]->findChild(name)->transform().position();
+    }
+    // Where the line's points must be: segment i runs from the previous gate's
+    // "p1" (the first gate's own "p0") through "pm0" to "p1", sampled at the
+    // middles of n steps.
+    std::vector<Vector3> expectedLine(int gates, int n) const {
+        std::vector<Vector3> out;
+        for (int i = 0; i < gates; ++i) {
+            const Vector3 a = i == 0 ? anchor(0, "p0") : anchor(i - 1, "p1");
+            const Vector3 b = anchor(i, "pm0");
+            const Vector3 c = anchor(i, "p1");
+            for (int j = 0; j < n; ++j) {
+                const float t = (static_cast<float>(j) + 0.5f) / static_cast<float>(n);
+                out.push_back(a * ((1 - t) * (1 - t)) + b * (2 * (1 - t) * t) + c * (t * t));
+            }
+        }
+        return out;
+    }
+    void expectLine(const LineRenderer& line, const std::vector<Vector3>& expected) {
+        ASSERT_EQ(line.positionCount(), static_cast<int>(expected.size()));
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            expectNear(line.getPosition(static_cast<int>(k)), expected[k], "point " + std::to_string(k));
+    }
+};
+
+struct LineCase {
+    const char* name;
+    int gates;
+    int pointsInAPath;
+    int pointCount;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+const LineCase kLineCases[] = {
+    {"OneGateFivePoints", 1, 5, 5},
+    {"ThreeGatesFifteenPoints", 3, 5, 15},
+    {"OnePointPerGate", 3, 1, 3},
+    {"NoPointsPerGate", 3, 0, 0},
+};
+
+class GuideLine : public GuideLineWorld, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(GuideLine, SamplesEachGatesSegmentJoinedAtThePreviousEnd) {
+    const LineCase& c = GetParam();
+    buildTrack({.gates = c.gates});
+    LineRenderer* line = addGuideLine(c.pointsInAPath);
+    ASSERT_NE(line, nullptr) << "the renderer adds its line";
+    EXPECT_EQ(line->positionCount(), c.pointCount);
+    expectLine(*line, expectedLine(c.gates, c.pointsInAPath));
+    // Start anchors after the first gate play no part and are switched off.
+    EXPECT_TRUE(track.gates[0]->findChild("p0")->activeSelf());
+    for (int i = 1; i < c.gates; ++i)
+        EXPECT_FALSE(track.gates[static_cast<std::size_t>(i)]->findChild("p0")->activeSelf()) << "gate " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GuideLine, ::testing::ValuesIn(kLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuideLineWorld, SingleSampleSitsHalfwayAlongTheCurve) {
+    buildTrack({.gates = 1});
+    LineRenderer* line = addGuideLine(1);
+    // t = 0.5: a quarter of p0, half of pm0, a quarter of p1 (track at y = 10).
+    expectNear(line->getPosition(0), {0.75f, 10.625f, 0}, "the one point");
+}
+
+TEST_F(GuideLineWorld, MovingAControlAnchorBendsTheLineOnTheNextFrame) {
+    buildTrack({.gates = 3});
+    LineRenderer* line = addGuideLine();
+    track.gates[1]->findChild("pm0")->transform().setLocalPosition({-4, 3, 1});
+    stepFrames(1);
+    expectLine(*line, expectedLine(3, 5));
+    EXPECT_NEAR(line->getPosition(7).x, -2, 1e-4f) << "t = 0.5 of the bent segment: half of pm0's x";
+}
+
+TEST_F(GuideLineWorld, IncompleteAnchorsDrawNoLineAndSayOnce) {
+    buildTrack({.gates = 3});
+    LineRenderer* line = addGuideLine(5, true);
+    track.gates[1]->findChild("pm0")->destroy();
+    stepFrames(3);
+    EXPECT_EQ(line->positionCount(), 0);
+    int warnings = 0;
+    for (const auto& text : logged().texts(LogLevel::Warning)) warnings += text.starts_with("WaypointRenderer: the gates");
+    EXPECT_EQ(warnings, 1);
+
+    create("pm0", track.gates[1])->transform().setLocalPosition(kPm0);
+    stepFrames(2);
+    expectLine(*line, expectedLine(3, 5));
+}
+
+TEST_F(GuideLineWorld, GatesWithoutAnchorsGiveAnEmptyLine) {
+    buildTrack({.gates = 3, .hasAnchors = false});
+    LineRenderer* line = addGuideLine();
+    stepFrames(2);
+    EXPECT_EQ(line->positionCount(), 0);
+    EXPECT_TRUE(logged().texts(LogLevel::Warning).empty());
+}
+
+// ---------------------------------------------------------------- builder
+
+TEST_F(GuideLineWorld, BuilderKeepsTheLineAndTheGatesInStepEveryFrame) {
+    buildTrack();
+    LineRenderer* line = addGuideLine(5, true);
+    auto expectGates = [&](float range, float volume) {
+        for (GameObject* gate : track.gates) {
+            EXPECT_FLOAT_EQ(lightOf(gate, 0).range, range) << gate->name();
+            EXPECT_FLOAT_EQ(lightOf(gate, 1).range, range) << gate->name();
+            EXPECT_FLOAT_EQ(part(gate, "sound")->getComponent<AudioSource>()->volume(), volume) << gate->name();
+        }
+    };
+    stepFrames(3);
+    EXPECT_EQ(line->positionCount(), 20);
+    expectGates(3, 1);   // no object named "TrackManager" yet: the gates keep their scene values
+
+    track.root->setName("TrackManager");
+    stepFrames(2);
+    expectGates(10, 0.2f);
+    track.manager->lightRange = 25;
+    track.manager->waypointSound = 0.7f;
+    stepFrames(1);
+    expectGates(25, 0.7f);
+
+    // A gate added while running joins the line and the track at once.
+    GameObject* added = create("Gate4", track.root);
+    added->transform().setLocalPosition({0, 0, 40});
+    fillGate(scene(), added, track.gateMaterial, true, true);
+    track.gates.push_back(added);
+    stepFrames(1);
+    EXPECT_EQ(line->positionCount(), 25);
+    expectLine(*line, expectedLine(5, 5));
+    EXPECT_EQ(track.manager->waypointArray.size(), 5u);
+    expectGates(25, 0.7f);
+
+    // Switching it off does not stop it.
+    auto* builder = track.root->getComponent<WaypointeRendererBuilder>();
+    builder->setEnabled(false);
+    EXPECT_TRUE(builder->isActiveAndEnabled());
+    track.manager->lightRange = 4;
+    stepFrames(1);
+    expectGates(4, 0.7f);
+}
+
+// ---------------------------------------------------------------- line material
+
+TEST_F(GuideLineWorld, LineMaterialGetsTheMainCameraPositionForEveryUser) {
+    auto material = std::make_shared<Material>(ShaderKind::Line, "Guide");
+    GameObject* camera = create("Camera");
+    camera->setTag("MainCamera");
+    camera->transform().setPosition({1, 2, 3});
+    GameObject* lineObject = create("Line");
+    lineObject->addComponent<LineRenderer>([&](LineRenderer& l) { l.setSharedMaterial(material); });
+    lineObject->addComponent<LineRendererShader>();
+    GameObject* other = create("OtherLine");
+    other->addComponent<LineRenderer>([&](LineRenderer& l) { l.setSharedMaterial(material); });
+
+    stepFrames(1);
+    EXPECT_EQ(material->getVector("_PlayerPosition"), (Vector4{1, 2, 3, 0}));
+    camera->transform().setPosition({-5, 0.5f, 9});
+    stepFrames(1);
+    EXPECT_EQ(other->getComponent<LineRenderer>()->sharedMaterial()->getVector("_PlayerPosition"),
+              (Vector4{-5, 0.5f, 9, 0}));
+}
+
+// ---------------------------------------------------------------- authoring view
+
+TEST_F(GuideLineWorld, AnchorsAreDrawnAsRedSpheresUpToTheFirstMissingOne) {
+    buildTrack({.gates = 3});
+    addGuideLine();   // switches the later "p0" anchors off
+    GizmoDrawer draw;
+    draw.collect(scene());
+    std::vector<Vector3> expected = {anchor(0, "p0"), anchor(0, "pm0"), anchor(0, "p1"), anchor(1, "pm0"),
+                                     anchor(1, "p1"), anchor(2, "pm0"), anchor(2, "p1")};
+    ASSERT_EQ(draw.spheres().size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        expectNear(draw.spheres()[k].center, expected[k], "sphere " + std::to_string(k));
+        EXPECT_FLOAT_EQ(draw.spheres()[k].radius, 0.5f);
+        EXPECT_EQ(draw.spheres()[k].color, (Color{1, 0, 0, 0.6f}));
+    }
+
+    track.gates[1]->findChild("pm0")->destroy();
+    stepFrames(1);
+    for (int pass = 0; pass < 2; ++pass) {
+        draw.clear();
+        draw.collect(scene());
+    }
+    EXPECT_EQ(draw.spheres().size(), 5u) << "gate 1 stops at its missing pm0, before its p1";
+    const std::string note = "Gate 'Track/Gate1' has no anchor \"pm0\"; its anchors from there on are not drawn";
+    int notes = 0;
+    for (const auto& text : logged().texts(LogLevel::Info)) notes += text == note;
+    EXPECT_EQ(notes, 1);
+}
+
+}  // namespace
