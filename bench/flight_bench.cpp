@@ -151,6 +151,11 @@ void BM_RotationCalculationCycle(benchmark::State& state) {
     for (auto _ : state) world.drone->RotationCalculation();
     benchmark::DoNotOptimize(world.drone->workerCycleCounts());
 }
-BENCHMARK(BM_RotationCalculationCycle)->ArgName("controller")->Arg(1)->Arg(0)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RotationCalculationCycle)
+    ->ArgName("controller")
+    ->Arg(1)
+    ->Arg(0)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

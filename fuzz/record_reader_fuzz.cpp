@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "recorder/flight_record_format.h"
 
@@ -24,10 +25,19 @@ void requireRoundTrip(const DataReadingStructure& sample) {
     if (formatRecordLine(again.value()) != line) std::abort();
 }
 
-const std::filesystem::path& scratchFile() {
-    static const std::filesystem::path path =
+// The file the whole-file read goes through; removed when the run ends.
+struct ScratchFile {
+    std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("record-reader-fuzz-" + std::to_string(::getpid()) + ".txt");
-    return path;
+    ~ScratchFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
+const std::filesystem::path& scratchFile() {
+    static const ScratchFile file;
+    return file.path;
 }
 
 }  // namespace

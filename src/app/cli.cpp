@@ -73,6 +73,8 @@ int runCli(int argc, char** argv) {
         ->capture_default_str();
     play->add_option("--input", playOptions.inputScript, "Input script played on top of the real devices");
     play->add_flag("--fullscreen", playOptions.isFullscreen, "Start in fullscreen (F11 toggles)");
+    play->add_option("--ads", playOptions.ads, "Advert provider: none (log only) or demo (placeholder card)")
+        ->capture_default_str();
     play->add_option("--width", playOptions.width, "Window width")->capture_default_str();
     play->add_option("--height", playOptions.height, "Window height")->capture_default_str();
 
@@ -88,6 +90,8 @@ int runCli(int argc, char** argv) {
     runCommand->add_option("--input", inputScript, "Input script (JSON timeline of keys, axes, touches, calls)");
     runCommand->add_option("--report", run.reportPath, "Write the report to this file (default: standard output)");
     runCommand->add_option("--seed", run.seed, "Seed of the scene's random generator")->capture_default_str();
+    runCommand->add_option("--ads", run.ads, "Advert provider: none (log only) or demo (placeholder card)")
+        ->capture_default_str();
     runCommand->add_option("--assets", assetsFolder, "Asset folder (default: see below)");
     runCommand->add_option("--data-dir", dataFolder, "Stored-settings folder (default: a fresh temporary one)");
     runCommand->add_option("--documents-dir", documentsFolder, "Documents folder (default: a fresh temporary one)");

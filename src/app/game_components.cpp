@@ -5,6 +5,7 @@
 #include "platform/scenes/platform_components.h"
 #include "scene/scene_components.h"
 #include "telemetry/telemetry_components.h"
+#include "track/track_components.h"
 
 ComponentRegistry gameComponentRegistry() {
     ComponentRegistry registry;
@@ -13,5 +14,6 @@ ComponentRegistry gameComponentRegistry() {
     registerCamerasComponents(registry);
     registerSceneComponents(registry);
     registerTelemetryComponents(registry);
+    registerTrackComponents(registry);
     return registry;
 }

@@ -24,6 +24,7 @@
 #include "platform/scenes/field_codec.h"
 #include "platform/scenes/scene_file_catalog.h"
 #include "platform/ui/text.h"
+#include "platform/services/advertising.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -136,8 +137,8 @@ SceneJson buildReport(Engine& engine, int frames, const LogCapture& capture,
             settings[key] = std::get<std::string>(value);
     }
     report["settings"] = std::move(settings);
-    // INTEGRATION POINT (advertising): the interstitials asked for, once the service exists.
-    report["ads_requested"] = 0;
+    const AdvertisingService* ads = engine.service<AdvertisingService>();
+    report["ads_requested"] = ads ? ads->requestCount() : 0;
     return report;
 }
 
@@ -211,6 +212,11 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     engineOptions.workerMode = WorkerMode::Lockstep;
     engineOptions.isHeadless = true;
     engineOptions.logToConsole = options.logToConsole;
+    std::unique_ptr<AdProvider> adProvider = makeAdProvider(options.ads);
+    if (!adProvider) {
+        err << "dronesim run: unknown --ads value '" << options.ads << "' (none or demo)\n";
+        return kExitUsage;
+    }
     int framesRun = 0;
     SceneJson report;
     {
@@ -230,6 +236,8 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         engine.addService(std::make_unique<NullRenderer>());
         // Scripted pointers and touches reach the widgets, as in the window.
         engine.addService(std::make_unique<UiSystem>(engine));
+        // After the UI, so a demo advert card draws over it and takes the pointer.
+        engine.addService(std::make_unique<AdvertisingService>(engine, std::move(adProvider)));
 
         SceneFileCatalog* scenes = catalog.get();
         engine.setSceneCatalog(std::move(catalog));

@@ -30,6 +30,8 @@ struct HeadlessRunOptions {
     const ComponentRegistry* registry = nullptr;
     // Log lines also go to standard error as they happen.
     bool logToConsole = true;
+    // Advert provider: "none" (log the request only) or "demo" (a placeholder card).
+    std::string ads = "none";
 };
 
 inline constexpr int kExitSuccess = 0;

@@ -30,6 +30,7 @@
 #include "platform/render/spark_emitter.h"
 #include "platform/render/window.h"
 #include "platform/scenes/asset_folder.h"
+#include "platform/services/advertising.h"
 #include "platform/scenes/scene_file_catalog.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/imgui_ui_backend.h"
@@ -233,6 +234,11 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
         return kExitUsage;
     }
 
+    std::unique_ptr<AdProvider> adProvider = makeAdProvider(options.ads);
+    if (!adProvider) {
+        err << "dronesim play: unknown --ads value '" << options.ads << "' (none or demo)\n";
+        return kExitUsage;
+    }
     const fs::path assets = findAssetsFolder("");
     std::string sceneName;
     std::unique_ptr<SceneFileCatalog> catalog;
@@ -324,6 +330,8 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
         return kExitNoWindow;
     }
     engine.addService(std::make_unique<UiSystem>(engine, std::move(ui).value()));
+    // After the UI, so a demo advert card draws over it and takes the pointer.
+    engine.addService(std::make_unique<AdvertisingService>(engine, std::move(adProvider)));
 
     if (useDemo) {
         buildDemoScene(engine.resetScene("demo"));

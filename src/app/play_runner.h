@@ -18,6 +18,8 @@ struct PlayOptions {
     // Scripted input on top of keyboard, mouse, controllers and touch.
     std::string inputScript;
     bool isFullscreen = false;
+    // Advert provider: "none" (log the request only) or "demo" (a placeholder card).
+    std::string ads = "none";
     int width = 1280;    // window size in points
     int height = 720;
 };

@@ -46,7 +46,7 @@ private:
 // recoloured through their own material instance), "Detector" (trigger box with
 // a WaypointDetector), "lights" (each direct child carries a Light), optionally
 // "sound" (AudioSource) and the path anchors "p0", "pm0", "p1". A missing part
-// is skipped, and reported once per gate as a warning.
+// is skipped and reported once, as a warning.
 //
 // Main thread only: waking, the detector's contact call and the lap clock,
 // which resumes at the end of every rendered frame.

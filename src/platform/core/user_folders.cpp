@@ -44,20 +44,20 @@ fs::path expandHome(std::string_view value, const fs::path& home) {
     return fs::path(value);
 }
 
-// The documents line of user-dirs.dirs, written by xdg-user-dirs-update as
+// One line of user-dirs.dirs, written by xdg-user-dirs-update as
 // XDG_DOCUMENTS_DIR="$HOME/Documents" (or an absolute path). A missing or
 // unreadable file simply means no answer.
-std::optional<fs::path> documentsFromUserDirs(const fs::path& home) {
+std::optional<fs::path> fromUserDirs(const fs::path& home, std::string_view variable) {
     const fs::path configHome = absoluteEnvironment("XDG_CONFIG_HOME").value_or(home / ".config");
     Result<std::vector<std::string>> lines = readAllLines(configHome / "user-dirs.dirs");
     if (!lines) return std::nullopt;
 
-    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
+    const std::string key = std::string(variable) + "=";
     std::optional<fs::path> found;
     for (std::string_view line : lines.value()) {
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        if (line.substr(0, kKey.size()) != kKey) continue;
-        std::string_view value = line.substr(kKey.size());
+        if (line.substr(0, key.size()) != key) continue;
+        std::string_view value = line.substr(key.size());
         while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         if (value.empty()) continue;
@@ -69,18 +69,21 @@ std::optional<fs::path> documentsFromUserDirs(const fs::path& home) {
 
 }  // namespace
 
+fs::path xdgUserFolder(const char* overrideVariable, const char* xdgVariable, const char* fallbackName) {
+    const fs::path home = homeFolder();
+    if (auto own = environment(overrideVariable)) return *own;
+    if (auto xdg = environment(xdgVariable)) {
+        fs::path path = expandHome(*xdg, home);
+        if (path.is_absolute()) return path;
+    }
+    if (auto fromFile = fromUserDirs(home, xdgVariable)) return *fromFile;
+    return home / fallbackName;
+}
+
 UserFolders UserFolders::fromEnvironment() {
     const fs::path home = homeFolder();
     UserFolders folders;
-
-    if (auto documents = environment("DRONESIM_DOCUMENTS_DIR"))
-        folders.documents = *documents;
-    else if (auto xdg = environment("XDG_DOCUMENTS_DIR"))
-        folders.documents = expandHome(*xdg, home);
-    else if (auto fromFile = documentsFromUserDirs(home))
-        folders.documents = *fromFile;
-    else
-        folders.documents = home / "Documents";
+    folders.documents = xdgUserFolder("DRONESIM_DOCUMENTS_DIR", "XDG_DOCUMENTS_DIR", "Documents");
 
     if (auto data = environment("DRONESIM_DATA_DIR"))
         folders.data = *data;

@@ -21,3 +21,9 @@ struct UserFolders {
     // Fixed folders, for tests and tools.
     static UserFolders at(std::filesystem::path documents, std::filesystem::path data);
 };
+
+// One of the user's XDG folders: `overrideVariable` (ours; tests point it at
+// a temporary folder), the XDG variable, its line of user-dirs.dirs, else
+// ~/`fallbackName`. Empty variables count as unset; relative XDG paths are
+// ignored. Reads the environment: main thread only.
+std::filesystem::path xdgUserFolder(const char* overrideVariable, const char* xdgVariable, const char* fallbackName);
