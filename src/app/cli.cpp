@@ -104,6 +104,9 @@ int runCli(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int status = app.exit(e);
+        // A tool that ran and failed (a bad record file) keeps its own status;
+        // everything else the parser refuses is a usage error.
+        if (e.get_name() == "RuntimeError") return status;
         return status == 0 ? kExitSuccess : kExitUsage;
     }
 

@@ -3,6 +3,7 @@
 #include "cameras/cameras_components.h"
 #include "flight/flight_components.h"
 #include "platform/scenes/platform_components.h"
+#include "recorder/recorder_components.h"
 #include "scene/scene_components.h"
 #include "telemetry/telemetry_components.h"
 #include "track/track_components.h"
@@ -15,5 +16,6 @@ ComponentRegistry gameComponentRegistry() {
     registerSceneComponents(registry);
     registerTelemetryComponents(registry);
     registerTrackComponents(registry);
+    registerRecorderComponents(registry);
     return registry;
 }

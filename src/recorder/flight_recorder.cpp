@@ -62,7 +62,7 @@ const ComponentType& FlightRecorder::type() {
                                        .state("inputToggled", &T::inputToggled)
                                        .method("StartRecording", &T::StartRecording)
                                        .method("StopRecording", &T::StopRecording)
-                                       .method("RetrySave", &T::RetrySave);
+                                       .method("retrySave", &T::retrySave);
     return t;
 }
 
@@ -90,9 +90,9 @@ void FlightRecorder::StartRecording() {
     OnRecordingStart.raise();
     _recording = true;
     if (c_Recording) stopRoutine(c_Recording);
-    c_Recording = startRoutine("SampleFrames", SampleFrames());
-    DetachRenameListeners();
-    if (inputToggled && gameObject()->activeInHierarchy()) StartSlide(false);
+    c_Recording = startRoutine("sampleFrames", sampleFrames());
+    detachRenameListeners();
+    if (inputToggled && gameObject()->activeInHierarchy()) startSlide(false);
 }
 
 void FlightRecorder::StopRecording() {
@@ -102,17 +102,17 @@ void FlightRecorder::StopRecording() {
     (void)WriteDataToTextFile(std::vector<std::string>(inputData));
 }
 
-Routine FlightRecorder::SampleFrames() {
+Routine FlightRecorder::sampleFrames() {
     inputData = {};
     m_isSourceMissingReported = false;
     while (_recording) {
         co_await Wait::nextFrame();
-        SampleOnce();
+        sampleOnce();
     }
     OnRecordingStop.raise();
 }
 
-void FlightRecorder::SampleOnce() {
+void FlightRecorder::sampleOnce() {
     FlightRecorderPlayback* source = PlaybackScript.get();
     Rigidbody* body = source ? source->gameObject()->getComponent<Rigidbody>() : nullptr;
     if (!body) {
@@ -131,7 +131,7 @@ void FlightRecorder::SampleOnce() {
 
 // -------------------------------------------------------------------- saving
 
-void FlightRecorder::RetrySave() {
+void FlightRecorder::retrySave() {
     if (_recording || !m_unsavedLines) return;
     (void)WriteDataToTextFile(std::vector<std::string>(*m_unsavedLines));
 }
@@ -140,7 +140,7 @@ bool FlightRecorder::WriteDataToTextFile(const std::vector<std::string>& lines) 
     auto keep = [&](const std::string& reason) {
         m_unsavedLines = lines;
         log().error("•The flight was not saved: " + reason + " Its " + std::to_string(lines.size()) +
-                        " samples are kept; RetrySave tries again.",
+                        " samples are kept for another try (retrySave).",
                     gameObject());
         return false;
     };
@@ -150,16 +150,16 @@ bool FlightRecorder::WriteDataToTextFile(const std::vector<std::string>& lines) 
     if (Status written = writeAllLines(*path, lines); !written) return keep(written.error() + ".");
     m_unsavedLines.reset();
 
-    ShowNotice("");
-    if (gameObject()->activeInHierarchy()) StartSlide(true);
+    showNotice("");
+    if (gameObject()->activeInHierarchy()) startSlide(true);
     // Only the newest save is renamed by the panel.
-    DetachRenameListeners();
+    detachRenameListeners();
     if (Button* button = _loadFlightStructure._saveFileNameButton.get()) {
         Ref<FlightRecorder> self(this);
         const std::filesystem::path saved = *path;
         m_listenedButton = button;
         m_renameListeners.push_back(button->onClick.addListener([self, saved] {
-            if (FlightRecorder* recorder = self.get()) recorder->RenameSavedFile(saved);
+            if (FlightRecorder* recorder = self.get()) recorder->renameSavedFile(saved);
         }));
     }
     log().info("•Flight saved to: '" + path->string() + "'", gameObject());
@@ -198,13 +198,13 @@ std::string FlightRecorder::GenerateFileName(const std::string& customName) cons
 
 // --------------------------------------------------------------- name panel
 
-void FlightRecorder::RenameSavedFile(const std::filesystem::path& savedPath) {
+void FlightRecorder::renameSavedFile(const std::filesystem::path& savedPath) {
     const TextField* field = _loadFlightStructure._fileNameInput.get();
     const RecordName typed = checkRecordName(field ? field->text() : std::string());
     if (typed.verdict == RecordNameVerdict::Refused) {
         // The panel stays so the player can correct the name and press again.
         log().warning("•The saved flight keeps its name: " + typed.problem, gameObject());
-        ShowNotice(typed.problem);
+        showNotice(typed.problem);
         return;
     }
     if (typed.verdict == RecordNameVerdict::Usable) {
@@ -214,30 +214,30 @@ void FlightRecorder::RenameSavedFile(const std::filesystem::path& savedPath) {
         Status moved = target ? moveFile(savedPath, *target) : Status::failure("no free file name");
         if (!moved) {
             log().error("•The saved flight was not renamed: " + moved.error(), gameObject());
-            ShowNotice("The flight could not be renamed.");
+            showNotice("The flight could not be renamed.");
             return;
         }
         log().info("•Saved flight renamed to: '" + typed.name + "'", gameObject());
     }
-    if (inputToggled && gameObject()->activeInHierarchy()) StartSlide(false);
+    if (inputToggled && gameObject()->activeInHierarchy()) startSlide(false);
 }
 
-void FlightRecorder::DetachRenameListeners() {
+void FlightRecorder::detachRenameListeners() {
     if (Button* button = m_listenedButton.get())
         for (int id : m_renameListeners) button->onClick.removeListener(id);
     m_renameListeners.clear();
     m_listenedButton.reset();
 }
 
-void FlightRecorder::ShowNotice(const std::string& text) {
+void FlightRecorder::showNotice(const std::string& text) {
     if (Text* notice = _loadFlightStructure._saveFileNotice.get()) notice->text = text;
 }
 
-void FlightRecorder::StartSlide(bool isShown) { startRoutine("SlideSaveFileContent", SlideSaveFileContent(isShown)); }
+void FlightRecorder::startSlide(bool isShown) { startRoutine("slideSaveFileContent", slideSaveFileContent(isShown)); }
 
 // Each slide moves from wherever the panel is when it starts and lands
 // exactly on its target after about a tenth of a second.
-Routine FlightRecorder::SlideSaveFileContent(bool isShown) {
+Routine FlightRecorder::slideSaveFileContent(bool isShown) {
     inputToggled = isShown;
     RectTransform* panel = _loadFlightStructure._saveFileContent.get();
     if (!panel) co_return;
@@ -282,7 +282,7 @@ RoutineHandle FlightRecorder::StartPlayingPlayback(std::vector<DataReadingStruct
         return {};
     }
     RoutineHandle handle =
-        startRoutine("PlayPlayback", PlayPlayback(std::move(samples), target, std::move(callback)));
+        startRoutine("playPlayback", playPlayback(std::move(samples), target, std::move(callback)));
     C_Playback.push_back(handle);
     return handle;
 }
@@ -309,7 +309,7 @@ void applyMotion(Rigidbody& body, const DataReadingStructure& s) {
 // fraction of the way towards the next sample, so it trails the recorded
 // path smoothly. n samples make n - 1 blending steps: the last sample is
 // never applied, and a record of one sample ends in the frame it starts.
-Routine FlightRecorder::PlayPlayback(std::vector<DataReadingStructure> samples, Ref<FlightRecorderPlayback> target,
+Routine FlightRecorder::playPlayback(std::vector<DataReadingStructure> samples, Ref<FlightRecorderPlayback> target,
                                      std::function<void()> callback) {
     log().info("•Started playing playback", gameObject());
     FlightRecorderPlayback* p = target.get();

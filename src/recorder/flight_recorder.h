@@ -56,7 +56,7 @@ struct RecordRead {
 // file under the documents folder's "FlightRecorder". A save never replaces
 // an existing record and goes through a temporary file, so a crash leaves
 // no file or a whole one. When a save fails the lines are kept for
-// RetrySave. After each save the name panel slides in; its button renames
+// retrySave. After each save the name panel slides in; its button renames
 // the file to the typed name (checked by checkRecordName).
 //
 // Main thread only.
@@ -107,8 +107,8 @@ public:
     void StopRecording();
     // UI: saves again the lines of the last save that failed (a full disk,
     // no permission), under a new stamp. Does nothing when no save failed.
-    void RetrySave();
-    bool HasUnsavedRecording() const { return m_unsavedLines.has_value(); }
+    void retrySave();
+    bool hasUnsavedRecording() const { return m_unsavedLines.has_value(); }
 
     // Reads a flight record file whole. A missing file logs the error
     // "•The file you're trying to load does not exstis."; an unreadable one
@@ -141,19 +141,19 @@ public:
     void onDisable() override;
 
 private:
-    Routine SampleFrames();
-    Routine SlideSaveFileContent(bool isShown);
-    Routine PlayPlayback(std::vector<DataReadingStructure> samples, Ref<FlightRecorderPlayback> target,
+    Routine sampleFrames();
+    Routine slideSaveFileContent(bool isShown);
+    Routine playPlayback(std::vector<DataReadingStructure> samples, Ref<FlightRecorderPlayback> target,
                          std::function<void()> callback);
-    void StartSlide(bool isShown);
-    void RenameSavedFile(const std::filesystem::path& savedPath);
-    void DetachRenameListeners();
-    void ShowNotice(const std::string& text);
-    void SampleOnce();
+    void startSlide(bool isShown);
+    void renameSavedFile(const std::filesystem::path& savedPath);
+    void detachRenameListeners();
+    void showNotice(const std::string& text);
+    void sampleOnce();
 
     bool _recording = false;
     std::string _folderPath;
-    // Lines of the last save that failed, kept for RetrySave.
+    // Lines of the last save that failed, kept for retrySave.
     std::optional<std::vector<std::string>> m_unsavedLines;
     // The rename listeners this recorder added, and the button they are on.
     Ref<Button> m_listenedButton;

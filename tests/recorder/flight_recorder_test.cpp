@@ -191,12 +191,12 @@ TEST_F(FlightRecorderTest, AFailedSaveLeavesNoPartialFileKeepsTheSamplesAndRetry
             EXPECT_TRUE(recordFiles().empty() || recordFiles()[0].front() == '.');   // at most a hidden leftover
             EXPECT_NE(loggedStartingWith(LogLevel::Error, "•The flight was not saved: Cannot write"), "")
                 << ::testing::PrintToString(logged().texts(LogLevel::Error));
-            EXPECT_TRUE(recorder->HasUnsavedRecording());
+            EXPECT_TRUE(recorder->hasUnsavedRecording());
             EXPECT_FALSE(recorder->inputToggled);   // no panel for a flight that is not there
             EXPECT_EQ(saveButton->onClick.listenerCount(), 0u);
         }
-        recorder->RetrySave();
-        EXPECT_FALSE(recorder->HasUnsavedRecording());
+        recorder->retrySave();
+        EXPECT_FALSE(recorder->hasUnsavedRecording());
         std::vector<std::string> visible;
         for (const std::string& name : recordFiles())
             if (name.front() != '.') visible.push_back(name);
@@ -212,13 +212,13 @@ TEST_F(FlightRecorderTest, AFailedSaveLeavesNoPartialFileKeepsTheSamplesAndRetry
 TEST_F(FlightRecorderTest, AFileWhereTheFolderShouldBeFailsTheSaveAndRetryNeedsAFailure) {
     writeFile(recordsFolder(), "not a folder");
     record(2);
-    EXPECT_TRUE(recorder->HasUnsavedRecording());
+    EXPECT_TRUE(recorder->hasUnsavedRecording());
     EXPECT_FALSE(logged().texts(LogLevel::Error).empty());
     std::filesystem::remove(recordsFolder());
-    recorder->RetrySave();
+    recorder->retrySave();
     ASSERT_EQ(recordFiles().size(), 1u);
     EXPECT_EQ(readFlightRecordFile(recordsFolder() / recordFiles()[0]).value().size(), 2u);
-    recorder->RetrySave();   // nothing failed since: no second copy
+    recorder->retrySave();   // nothing failed since: no second copy
     EXPECT_EQ(recordFiles().size(), 1u);
 }
 
