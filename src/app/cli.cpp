@@ -75,6 +75,7 @@ int runCli(int argc, char** argv) {
     play->add_flag("--fullscreen", playOptions.isFullscreen, "Start in fullscreen (F11 toggles)");
     play->add_option("--ads", playOptions.ads, "Advert provider: none (log only) or demo (placeholder card)")
         ->capture_default_str();
+    play->add_flag("--demo-pilot", playOptions.demoPilot, "The demo pilot flies the player's drone through the gates");
     play->add_option("--width", playOptions.width, "Window width")->capture_default_str();
     play->add_option("--height", playOptions.height, "Window height")->capture_default_str();
 
@@ -92,6 +93,7 @@ int runCli(int argc, char** argv) {
     runCommand->add_option("--seed", run.seed, "Seed of the scene's random generator")->capture_default_str();
     runCommand->add_option("--ads", run.ads, "Advert provider: none (log only) or demo (placeholder card)")
         ->capture_default_str();
+    runCommand->add_flag("--demo-pilot", run.demoPilot, "The demo pilot flies the player's drone through the gates");
     runCommand->add_option("--assets", assetsFolder, "Asset folder (default: see below)");
     runCommand->add_option("--data-dir", dataFolder, "Stored-settings folder (default: a fresh temporary one)");
     runCommand->add_option("--documents-dir", documentsFolder, "Documents folder (default: a fresh temporary one)");

@@ -2,6 +2,7 @@
 
 #include "cameras/cameras_components.h"
 #include "flight/flight_components.h"
+#include "game/game_components.h"
 #include "platform/scenes/platform_components.h"
 #include "recorder/recorder_components.h"
 #include "scene/scene_components.h"
@@ -16,6 +17,7 @@ ComponentRegistry gameComponentRegistry() {
     registerSceneComponents(registry);
     registerTelemetryComponents(registry);
     registerTrackComponents(registry);
+    registerGameComponents(registry);
     registerRecorderComponents(registry);
     return registry;
 }

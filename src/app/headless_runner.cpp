@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/game_components.h"
+#include "game/demo_pilot_handover.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_system.h"
@@ -245,6 +246,7 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
             err << "dronesim run: " << loaded.error() << "\n";
             return kExitBadData;
         }
+        if (options.demoPilot) engine.addService(std::make_unique<DemoPilotHandover>());
         for (; framesRun < options.frames && !engine.isQuitRequested(); ++framesRun) engine.runFrame();
         report = buildReport(engine, framesRun, *capture, scenes->reportedObjects());
     }

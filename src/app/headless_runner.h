@@ -32,6 +32,8 @@ struct HeadlessRunOptions {
     bool logToConsole = true;
     // Advert provider: "none" (log the request only) or "demo" (a placeholder card).
     std::string ads = "none";
+    // The player's drone of each scene is flown by a DemoPilot (--demo-pilot).
+    bool demoPilot = false;
 };
 
 inline constexpr int kExitSuccess = 0;

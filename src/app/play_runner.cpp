@@ -8,6 +8,7 @@
 
 #include "app/game_components.h"
 #include "app/headless_runner.h"
+#include "game/demo_pilot_handover.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_system.h"
 #include "platform/core/game_object.h"
@@ -343,6 +344,7 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
         }
     }
 
+    if (options.demoPilot) engine.addService(std::make_unique<DemoPilotHandover>());
     for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.isQuitRequested(); ++frame)
         engine.runFrame();
 

@@ -22,6 +22,8 @@ struct PlayOptions {
     std::string ads = "none";
     int width = 1280;    // window size in points
     int height = 720;
+    // The player's drone of each scene is flown by a DemoPilot (--demo-pilot).
+    bool demoPilot = false;
 };
 
 // Exit statuses besides those of the headless runner (0, 1 bad data, 2 usage).

@@ -15,6 +15,7 @@ constexpr int kButtonCount = 10;
 
 const ComponentType& Click::type() {
     static const ComponentType t = ComponentType::define<Click, Component>("Click")
+                                       .field("skies", &Click::skies)
                                        .method("SetSky", &Click::SetSky)
                                        .method("LightUp", &Click::LightUp)
                                        .method("LightOff", &Click::LightOff);

@@ -15,8 +15,8 @@ class Click : public Component {
 public:
     DRONESIM_COMPONENT(Click)
 
-    // The skies to pick from, by button index. Set in code: scene data has
-    // no way to name a material yet.
+    // The skies to pick from, by button index: scene materials by name
+    // (shared with whatever else names them, such as RenderSettings.skybox).
     std::vector<std::shared_ptr<Material>> skies;
     // Filled when the component starts: entry k is the image on child k
     // (empty where that child or its image is missing).

@@ -4,6 +4,7 @@
 // that build type tables or apply scene data: it pulls in nlohmann/json.hpp.
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -63,15 +64,52 @@ template <std::integral I>
     requires(!std::same_as<I, bool>)
 struct FieldCodec<I> : PlainCodec {
     static std::string typeName() { return std::is_same_v<I, int> ? "int" : "integer"; }
-    static bool decode(const SceneJson& j, I& out, FieldContext& context);
+    // Defined here, not out of line: clang 14 (the fuzz build's compiler)
+    // refuses out-of-line members of a constrained partial specialization.
+    static bool decode(const SceneJson& j, I& out, FieldContext& context) {
+        bool fits = false;
+        I value{};
+        if (j.is_number_unsigned()) {
+            auto u = j.get<std::uint64_t>();
+            fits = std::in_range<I>(u);
+            value = static_cast<I>(u);
+        } else if (j.is_number_integer()) {
+            auto s = j.get<std::int64_t>();
+            fits = std::in_range<I>(s);
+            value = static_cast<I>(s);
+        } else if (j.is_number_float()) {
+            // 3.0 is a whole number as much as 3 is.
+            double d = j.get<double>();
+            if (d != std::trunc(d)) return context.fail("needs a whole number, got " + describeJson(j));
+            // Both bounds are exact doubles, and the cast happens only in range:
+            // converting an out-of-range double to an integer is undefined.
+            fits = d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+                   d < std::ldexp(1.0, std::numeric_limits<I>::digits);
+            if (fits) value = static_cast<I>(d);
+        } else {
+            return context.fail("needs a whole number, got " + describeJson(j));
+        }
+        if (!fits) return context.fail("is out of range for " + typeName() + ": " + describeJson(j));
+        out = value;
+        return true;
+    }
     static void encode(const I& v, SceneJson& out) { out = v; }
 };
 
 template <std::floating_point F>
 struct FieldCodec<F> : PlainCodec {
     static std::string typeName() { return "float"; }
-    static bool decode(const SceneJson& j, F& out, FieldContext& context);
-    static void encode(const F& v, SceneJson& out);
+    static bool decode(const SceneJson& j, F& out, FieldContext& context) {
+        if (!j.is_number()) return context.fail("needs a number, got " + describeJson(j));
+        out = static_cast<F>(j.get<double>());
+        return true;
+    }
+    static void encode(const F& v, SceneJson& out) {
+        if constexpr (std::is_same_v<F, float>)
+            out = floatJson(v);
+        else
+            out = static_cast<double>(v);
+    }
 };
 
 template <>
@@ -526,46 +564,3 @@ RecordType& RecordType::enumField(std::string fieldName, V R::*member,
     return *this;
 }
 
-template <std::integral I>
-    requires(!std::same_as<I, bool>)
-bool FieldCodec<I>::decode(const SceneJson& j, I& out, FieldContext& context) {
-    bool fits = false;
-    I value{};
-    if (j.is_number_unsigned()) {
-        auto u = j.get<std::uint64_t>();
-        fits = std::in_range<I>(u);
-        value = static_cast<I>(u);
-    } else if (j.is_number_integer()) {
-        auto s = j.get<std::int64_t>();
-        fits = std::in_range<I>(s);
-        value = static_cast<I>(s);
-    } else if (j.is_number_float()) {
-        // 3.0 is a whole number as much as 3 is.
-        double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d)))
-            return context.fail("needs a whole number, got " + describeJson(j));
-        fits = d >= static_cast<double>(std::numeric_limits<I>::min()) &&
-               d <= static_cast<double>(std::numeric_limits<I>::max());
-        value = static_cast<I>(d);
-    } else {
-        return context.fail("needs a whole number, got " + describeJson(j));
-    }
-    if (!fits) return context.fail("is out of range for " + typeName() + ": " + describeJson(j));
-    out = value;
-    return true;
-}
-
-template <std::floating_point F>
-bool FieldCodec<F>::decode(const SceneJson& j, F& out, FieldContext& context) {
-    if (!j.is_number()) return context.fail("needs a number, got " + describeJson(j));
-    out = static_cast<F>(j.get<double>());
-    return true;
-}
-
-template <std::floating_point F>
-void FieldCodec<F>::encode(const F& v, SceneJson& out) {
-    if constexpr (std::is_same_v<F, float>)
-        out = floatJson(v);
-    else
-        out = static_cast<double>(v);
-}

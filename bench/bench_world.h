@@ -1,0 +1,141 @@
+#pragma once
+// The game as the benchmarks run it: the shipped race scene (DRONESIM_BENCH_SCENE
+// picks another; quad_test while the scene list has no race) on an engine
+// with the headless runner's services and every game component type. The
+// player's drone is flown by the demo pilot, as `--demo-pilot` does; in a
+// scene without a player drone the sticks are held off centre instead, so
+// every term of the flight model still works.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "cameras/cameras_components.h"
+#include "flight/flight_components.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/input/input_settings.h"
+#include "platform/input/scripted_input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/null_renderer.h"
+#include "platform/scenes/asset_folder.h"
+#include "platform/scenes/component_registry.h"
+#include "platform/scenes/platform_components.h"
+#include "platform/scenes/scene_file_catalog.h"
+#include "platform/services/advertising.h"
+#include "platform/ui/ui_system.h"
+#include "recorder/recorder_components.h"
+#include "scene/scene_components.h"
+#include "telemetry/telemetry_components.h"
+#include "track/track_components.h"
+#if __has_include("game/game_components.h")
+#include "game/demo_pilot.h"
+#include "game/game_components.h"
+#define DRONESIM_BENCH_HAS_GAME 1
+#endif
+
+namespace bench {
+
+[[noreturn]] inline void giveUp(const std::string& why) {
+    std::cerr << "bench: " << why << "\n";
+    std::exit(1);
+}
+
+inline ComponentRegistry gameRegistry() {
+    ComponentRegistry registry;
+    registerPlatformComponents(registry);
+    registerFlightComponents(registry);
+    registerCamerasComponents(registry);
+    registerSceneComponents(registry);
+    registerTelemetryComponents(registry);
+    registerTrackComponents(registry);
+    registerRecorderComponents(registry);
+#ifdef DRONESIM_BENCH_HAS_GAME
+    registerGameComponents(registry);
+#endif
+    return registry;
+}
+
+struct GameWorldOptions {
+    WorkerMode workerMode = WorkerMode::Lockstep;
+    double frameSeconds = 1.0 / 60.0;
+};
+
+// Seconds on the steady clock since `since`.
+inline double secondsSince(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+class GameWorld {
+public:
+    explicit GameWorld(GameWorldOptions options = {}) {
+        const std::filesystem::path assets = findAssetsFolder("");
+        EngineOptions engineOptions;
+        engineOptions.clock = std::make_unique<FixedClock>(options.frameSeconds);
+        const auto folder = std::filesystem::temp_directory_path() / "dronesim-bench";
+        engineOptions.folders = UserFolders::at(folder / "documents", folder / "data");
+        engineOptions.workerMode = options.workerMode;
+        engineOptions.isHeadless = true;
+        engineOptions.logToConsole = false;
+        engine = std::make_unique<Engine>(std::move(engineOptions));
+
+        auto settings = loadInputSettings(assets / "input.json");
+        if (!settings) giveUp(settings.error());
+        // The headless runner's services, in its order.
+        Input* input = engine->addService(std::make_unique<Input>(engine->log(), std::move(settings).value()));
+        sticks = input->addDevice(std::make_unique<ScriptedInput>());
+        sticks->setAxis("Horizontal_UpDown", -0.5f, 0);
+        sticks->setAxis("Vertical", 0.3f, 0);
+        sticks->setAxis("Horizontal", -0.2f, 0);
+        sticks->setAxis("Horizontal_Right", 0.4f, 0);
+        physics = engine->addService(std::make_unique<PhysicsWorld>());
+        engine->addService(std::make_unique<NullAudio>());
+        engine->addService(std::make_unique<NullRenderer>());
+        engine->addService(std::make_unique<UiSystem>(*engine));
+        engine->addService(std::make_unique<AdvertisingService>(*engine, makeAdProvider("none")));
+
+        auto catalog = SceneFileCatalog::open(assets / "scenes", gameRegistry());
+        if (!catalog) giveUp(catalog.error());
+        sceneName = pickScene(*catalog.value());
+        engine->setSceneCatalog(std::move(catalog).value());
+        if (Status loaded = engine->loadSceneNow(sceneName); !loaded) giveUp(loaded.error());
+#ifdef DRONESIM_BENCH_HAS_GAME
+        isPiloted = handPlayerDroneToDemoPilot(engine->scene()) != nullptr;
+#endif
+    }
+
+    // The drone that flies: the active one tagged "Player", else the first
+    // active body.
+    Rigidbody* playerBody() const {
+        Rigidbody* first = nullptr;
+        for (GameObject* object : engine->scene().allObjects()) {
+            if (!object->activeInHierarchy()) continue;
+            Rigidbody* body = object->getComponent<Rigidbody>();
+            if (!body) continue;
+            if (object->compareTag("Player")) return body;
+            if (!first) first = body;
+        }
+        return first;
+    }
+
+    // The race scene when the list has it; DRONESIM_BENCH_SCENE overrides.
+    static std::string pickScene(const SceneFileCatalog& catalog) {
+        if (const char* chosen = std::getenv("DRONESIM_BENCH_SCENE"); chosen && *chosen) return chosen;
+        return catalog.fileOf("race") ? "race" : "quad_test";
+    }
+
+    std::unique_ptr<Engine> engine;
+    PhysicsWorld* physics = nullptr;
+    ScriptedInput* sticks = nullptr;
+    std::string sceneName;
+    bool isPiloted = false;
+};
+
+}  // namespace bench

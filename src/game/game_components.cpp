@@ -1,0 +1,10 @@
+#include "game/game_components.h"
+
+#include "game/best_lap_ghost.h"
+#include "game/demo_pilot.h"
+#include "platform/scenes/component_registry.h"
+
+void registerGameComponents(ComponentRegistry& registry) {
+    registry.add<DemoPilot>();
+    registry.add<BestLapGhost>();
+}

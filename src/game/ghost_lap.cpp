@@ -1,0 +1,85 @@
+#include "game/ghost_lap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/file_system.h"
+#include "platform/math/mathf.h"
+#include "recorder/flight_record_format.h"
+
+namespace {
+
+DataReadingStructure blend(const DataReadingStructure& a, const DataReadingStructure& b, float t) {
+    DataReadingStructure out = t < 0.5f ? a : b;
+    auto mix = [t](float x, float y) { return Mathf::lerpUnclamped(x, y, t); };
+    out.Roll = mix(a.Roll, b.Roll);
+    out.Pitch = mix(a.Pitch, b.Pitch);
+    out.Yaw = mix(a.Yaw, b.Yaw);
+    out.Throttle = mix(a.Throttle, b.Throttle);
+    out.Position = Vector3::lerpUnclamped(a.Position, b.Position, t);
+    out.Rotation = Quaternion::slerp(Quaternion::euler(a.Rotation), Quaternion::euler(b.Rotation), t).eulerAngles();
+    out.Velocity = Vector3::lerpUnclamped(a.Velocity, b.Velocity, t);
+    out.AngularVelocity = Vector3::lerpUnclamped(a.AngularVelocity, b.AngularVelocity, t);
+    out.Drag = mix(a.Drag, b.Drag);
+    out.AngularDrag = mix(a.AngularDrag, b.AngularDrag);
+    return out;
+}
+
+}  // namespace
+
+GhostLap GhostLap::resample(const std::vector<TimedSample>& taken, float lapSeconds) {
+    if (taken.empty()) return GhostLap();
+    const float end = std::max({lapSeconds, taken.back().lapSeconds, 0.0f});
+    // The small allowance keeps a lap of whole periods from growing a last
+    // sample out of rounding.
+    const auto periods = static_cast<std::size_t>(std::ceil(end / kSampleSeconds - 1e-3f));
+    std::vector<DataReadingStructure> samples;
+    samples.reserve(periods + 1);
+    std::size_t next = 0;   // first taken sample later than the moment wanted
+    for (std::size_t i = 0; i <= periods; ++i) {
+        const float at = std::min(static_cast<float>(i) * kSampleSeconds, end);
+        while (next < taken.size() && taken[next].lapSeconds <= at) ++next;
+        if (next == 0) {
+            samples.push_back(taken.front().sample);
+        } else if (next == taken.size()) {
+            samples.push_back(taken.back().sample);
+        } else {
+            const TimedSample& a = taken[next - 1];
+            const TimedSample& b = taken[next];
+            const float span = b.lapSeconds - a.lapSeconds;
+            samples.push_back(blend(a.sample, b.sample, span > 0 ? (at - a.lapSeconds) / span : 0.0f));
+        }
+    }
+    return GhostLap(std::move(samples));
+}
+
+float GhostLap::durationSeconds() const {
+    return m_samples.empty() ? 0.0f : static_cast<float>(m_samples.size() - 1) * kSampleSeconds;
+}
+
+GhostPose GhostLap::poseAt(float lapSeconds) const {
+    if (m_samples.empty()) return {};
+    const float position = Mathf::clamp(lapSeconds / kSampleSeconds, 0.0f, static_cast<float>(m_samples.size() - 1));
+    const auto index = std::min(static_cast<std::size_t>(position), m_samples.size() - 1);
+    const DataReadingStructure& a = m_samples[index];
+    const DataReadingStructure& b = m_samples[std::min(index + 1, m_samples.size() - 1)];
+    const float t = position - static_cast<float>(index);
+    return {Vector3::lerpUnclamped(a.Position, b.Position, t),
+            Quaternion::slerp(Quaternion::euler(a.Rotation), Quaternion::euler(b.Rotation), t)};
+}
+
+Result<GhostLap> readGhostLap(const std::filesystem::path& file) {
+    auto read = readFlightRecordFile(file);
+    if (!read) return Result<GhostLap>::failure(read.error());
+    if (read.value().empty()) return Result<GhostLap>::failure("'" + file.string() + "' holds no samples");
+    return GhostLap(std::move(read).value());
+}
+
+Status writeGhostLap(const std::filesystem::path& file, const GhostLap& lap) {
+    if (Status made = createFolders(file.parent_path()); !made) return made;
+    std::vector<std::string> lines;
+    lines.reserve(lap.samples().size());
+    for (const DataReadingStructure& sample : lap.samples()) lines.push_back(formatRecordLine(sample));
+    return writeAllLines(file, lines);
+}
