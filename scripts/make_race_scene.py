@@ -528,10 +528,10 @@ def race_scenery():
 def race_obstacles():
     return obj("Obstacles", children=[
         # Flown under on the way from the pad to the first gate.
-        obj("Start Arch", [0, 0, 8], children=[
-            solid("Left Post", "Box", "Concrete", [-5.5, 4, 0], [1, 8, 1]),
-            solid("Right Post", "Box", "Concrete", [5.5, 4, 0], [1, 8, 1]),
-            solid("Beam", "Box", "Stripe", [0, 8.5, 0], [12, 1, 1]),
+        obj("Start Arch", [0, 0, 10], children=[
+            solid("Left Post", "Box", "Concrete", [-8, 4.5, 0], [1, 9, 1]),
+            solid("Right Post", "Box", "Concrete", [8, 4.5, 0], [1, 9, 1]),
+            solid("Beam", "Box", "Stripe", [0, 9.5, 0], [17, 1, 1]),
         ]),
         # A slot between the fourth and fifth gates.
         solid("Slot Pillar 1", "Box", "Concrete", [54.5, 6, 49.5], [1.5, 12, 1.5]),
@@ -721,27 +721,34 @@ HELP_PAD = [
 
 
 def help_panel(extra_line):
-    keys = "\n".join(k for k, _ in HELP_KEYS)
-    acts = "\n".join(a for _, a in HELP_KEYS)
-    pad_keys = "\n".join(k for k, _ in HELP_PAD)
-    pad_acts = "\n".join(a for _, a in HELP_PAD)
-    return ui("Help", rect((0.5, 0.5), (0.5, 0.5), (0, 10), (1240, 700)),
-              [panel_image([0.02, 0.03, 0.06, 0.88])], [
-                  label("Title", "CONTROLS", rect((0, 1), (0, 1), (40, -26), (400, 50)), 38, ACCENT, bold=True),
-                  label("Close", "H or controller Back closes this", rect((1, 1), (1, 1), (-40, -34), (520, 40)),
-                        22, DIM, "UpperRight"),
-                  label("KeyboardCaption", "KEYBOARD", rect((0, 1), (0, 1), (40, -92), (300, 34)), 24, DIM, bold=True),
-                  label("Keys", keys, rect((0, 1), (0, 1), (40, -130), (300, 520)), 24, ACCENT, bold=True,
-                        lineSpacing=1.12),
-                  label("Actions", acts, rect((0, 1), (0, 1), (330, -130), (480, 520)), 24, WHITE,
-                        lineSpacing=1.12),
-                  label("PadCaption", "CONTROLLER", rect((0, 1), (0, 1), (840, -92), (300, 34)), 24, DIM, bold=True),
-                  label("PadKeys", pad_keys, rect((0, 1), (0, 1), (840, -130), (200, 200)), 22, ACCENT, bold=True,
-                        lineSpacing=1.12),
-                  label("PadActions", pad_acts, rect((0, 1), (0, 1), (840, -260), (370, 200)), 22, WHITE,
-                        lineSpacing=1.12),
-                  label("Goal", extra_line, rect((0, 0), (0, 0), (40, 26), (1160, 80)), 24, WHITE),
-              ], active=False)
+    """The controls, one row per key; sized to sit between the top and bottom HUD panels."""
+    row = 31
+    top = -116
+    rows = []
+    for i, (keys, action) in enumerate(HELP_KEYS):
+        y = top - i * row
+        rows.append(label("Key %d" % i, keys, rect((0, 1), (0, 1), (36, y), (300, row)), 21, ACCENT, "MiddleLeft",
+                          True, outline=False, horizontalOverflow="Overflow"))
+        rows.append(label("Action %d" % i, action, rect((0, 1), (0, 1), (330, y), (440, row)), 21, WHITE,
+                          "MiddleLeft", outline=False, horizontalOverflow="Overflow"))
+    for i, (keys, action) in enumerate(HELP_PAD):
+        y = top - i * row
+        rows.append(label("Pad %d" % i, keys, rect((0, 1), (0, 1), (800, y), (170, row)), 21, ACCENT, "MiddleLeft",
+                          True, outline=False, horizontalOverflow="Overflow"))
+        rows.append(label("Pad Action %d" % i, action, rect((0, 1), (0, 1), (960, y), (300, row)), 21, WHITE,
+                          "MiddleLeft", outline=False, horizontalOverflow="Overflow"))
+    return ui("Help", rect((0.5, 0.5), (0.5, 0.5), (40, 42), (1280, 580)),
+              [panel_image([0.02, 0.03, 0.06, 0.9])], [
+                  label("Title", "CONTROLS", rect((0, 1), (0, 1), (36, -20), (400, 48)), 34, ACCENT, bold=True,
+                        outline=False),
+                  label("Close", "H or controller Back closes this", rect((1, 1), (1, 1), (-36, -28), (520, 36)),
+                        20, DIM, "UpperRight", outline=False),
+                  label("KeyboardCaption", "KEYBOARD", rect((0, 1), (0, 1), (36, -78), (300, 30)), 20, DIM,
+                        bold=True, outline=False),
+                  label("PadCaption", "CONTROLLER", rect((0, 1), (0, 1), (800, -78), (300, 30)), 20, DIM,
+                        bold=True, outline=False),
+                  label("Goal", extra_line, rect((0, 0), (0, 0), (800, 30), (440, 250)), 21, WHITE, outline=False),
+              ] + rows, active=False)
 
 
 def hint():
@@ -919,16 +926,16 @@ def menu_scene():
 
     def sky_button(i, name, top, horizon):
         x = 20 + (i % 5) * 96
-        y = -60 - (i // 5) * 96
+        y = -58 - (i // 5) * 112
         calls = [CLICK, call("Menu/SkyPicker", "Click", "SetSky", i)]
         calls += [call("Menu/SkyPicker", "Click", "LightOff", k) for k in range(len(SKIES)) if k != i]
         calls.append(call("Menu/SkyPicker", "Click", "LightUp", i))
-        return ui("Sky %d" % i, rect((0, 1), (0, 1), (x, y), (86, 86)),
+        return ui("Sky %d" % i, rect((0, 1), (0, 1), (x, y), (86, 76)),
                   [{"type": "Image", "sprite": "rounded", "fields": {"type": "Sliced"},
                     "color": [1, 1, 1, 1 if i == 0 else 0.5]},
                    {"type": "Button", "onClick": calls}], [
-                      ui("Swatch Top", rect((0.5, 1), (0.5, 1), (0, -6), (74, 37)), [image(top + [1])]),
-                      ui("Swatch Horizon", rect((0.5, 0), (0.5, 0), (0, 6), (74, 37)), [image(horizon + [1])]),
+                      ui("Swatch Top", rect((0.5, 1), (0.5, 1), (0, -6), (74, 32)), [image(top + [1])]),
+                      ui("Swatch Horizon", rect((0.5, 0), (0.5, 0), (0, 6), (74, 32)), [image(horizon + [1])]),
                       label("Name", name, rect((0.5, 0), (0.5, 1), (0, -4), (96, 24)), 16, WHITE, "UpperCenter"),
                   ])
 
@@ -952,7 +959,7 @@ def menu_scene():
             label("FreeNote", "open ground, towers, bridges, a slalom", rect((0.5, 1), (0.5, 1), (0, -256),
                                                                             (470, 30)), 22, DIM, "UpperCenter"),
         ]),
-        ui("SkyPicker", rect((1, 0), (1, 0), (-40, 40), (520, 300)), [panel_image(), {"type": "Click", "skies": ["Sky " + name for name, *_ in SKIES]}],
+        ui("SkyPicker", rect((1, 0), (1, 0), (-40, 40), (520, 304)), [panel_image(), {"type": "Click", "skies": ["Sky " + name for name, *_ in SKIES]}],
            [sky_button(i, name, top, hor) for i, (name, top, hor, *_rest) in enumerate(SKIES)] +
            [label("Caption", "SKY", rect((0, 1), (0, 1), (20, -16), (200, 34)), 24, DIM, bold=True)]),
         label("Keys", "Return or controller A: race     H: help and controls     F1: quit",

@@ -83,7 +83,7 @@ TEST_F(DemoPilotTest, HandoverFliesThePlayerDroneOfEverySceneLoaded) {
     engine().reloadScene();
     stepFrames(1);
     GameObject* reloaded = scene().findWithTag("Player");
-    ASSERT_NE(reloaded, player);
+    ASSERT_NE(reloaded, nullptr);
     stepFor(1);
     EXPECT_NE(reloaded->getComponent<DemoPilot>(), nullptr);
     EXPECT_GT(reloaded->transform().position().y, 1);

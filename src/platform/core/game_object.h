@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -127,10 +129,28 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
+// `component` as a T, or null. Type queries run every frame over whole scenes,
+// and a dynamic_cast compares type names as strings; the answer for one
+// concrete class never changes, so it is worked out once per class and kept
+// (keyed by the class's type_info, unique in our statically linked program).
+// Main thread only, like every scene query.
+template <class T>
+T* componentAs(Component* component) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        static std::unordered_map<const std::type_info*, bool> isA;
+        const std::type_info* type = &typeid(*component);
+        auto known = isA.find(type);
+        if (known == isA.end()) known = isA.emplace(type, dynamic_cast<T*>(component) != nullptr).first;
+        return known->second ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyRequested()) return t;
+        if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyRequested()) return t;
     return nullptr;
 }
 
@@ -138,7 +158,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyRequested()) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyRequested()) out.push_back(t);
     return out;
 }
 
@@ -146,7 +166,7 @@ template <class T, class Visit>
 bool GameObject::visitDown(bool includeInactive, Visit& visit) const {
     if (!includeInactive && (!m_isActiveSelf || (m_isLive && !m_isActiveInHierarchy))) return true;
     for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyRequested())
+        if (auto* t = componentAs<T>(c.get()); t && !c->isDestroyRequested())
             if (!visit(t)) return false;
     for (const auto& child : m_children)
         if (!child->visitDown<T>(includeInactive, visit)) return false;
