@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/core/file_system.h"
 #include "platform/core/number_format.h"
@@ -14,17 +15,21 @@ namespace {
 float storable(float value) { return std::isfinite(value) ? value : 0.0f; }
 Vector3 storable(Vector3 v) { return {storable(v.x), storable(v.y), storable(v.z)}; }
 
-void appendVectorGeneral(std::string& out, Vector3 v) {
-    out += '(';
-    out += formatFloat(v.x);
-    out += ',';
-    out += formatFloat(v.y);
-    out += ',';
-    out += formatFloat(v.z);
-    out += ')';
+char* writeVectorGeneral(char* out, Vector3 v) {
+    *out++ = '(';
+    out = writeFloat(out, v.x);
+    *out++ = ',';
+    out = writeFloat(out, v.y);
+    *out++ = ',';
+    out = writeFloat(out, v.z);
+    *out++ = ')';
+    return out;
 }
 
-void appendVectorFixed(std::string& out, Vector3 v) { out += formatVector3(v.x, v.y, v.z); }
+// The line up to the handedness: four sticks, four vectors, two drags and
+// their ten separators, each number at its longest.
+constexpr std::size_t kMaxLineNumbers =
+    4 * (kMaxFloatFixedText + 1) + (3 * kMaxFloatText + 4 + 1) + 3 * (kMaxVector3Text + 1) + 2 * (kMaxFloatText + 1);
 
 // Splits at every separator; empty fields count.
 template <std::size_t N>
@@ -71,27 +76,27 @@ bool parseVector(std::string_view field, Vector3& out) {
 
 }  // namespace
 
+// Written into a stack buffer and appended once: a string per number would
+// cost more than the digits.
 void appendRecordLine(std::string& out, const DataReadingStructure& s) {
-    out += formatFixed(storable(s.Roll), 5);
-    out += '#';
-    out += formatFixed(storable(s.Pitch), 5);
-    out += '#';
-    out += formatFixed(storable(s.Yaw), 5);
-    out += '#';
-    out += formatFixed(storable(s.Throttle), 5);
-    out += '#';
-    appendVectorGeneral(out, storable(s.Position));
-    out += '#';
-    appendVectorFixed(out, storable(s.Rotation));
-    out += '#';
-    appendVectorFixed(out, storable(s.Velocity));
-    out += '#';
-    appendVectorFixed(out, storable(s.AngularVelocity));
-    out += '#';
-    out += formatFloat(storable(s.Drag));
-    out += '#';
-    out += formatFloat(storable(s.AngularDrag));
-    out += '#';
+    char line[kMaxLineNumbers];
+    char* p = line;
+    for (float stick : {s.Roll, s.Pitch, s.Yaw, s.Throttle}) {
+        p = writeFixed(p, storable(stick), 5);
+        *p++ = '#';
+    }
+    p = writeVectorGeneral(p, storable(s.Position));
+    *p++ = '#';
+    for (Vector3 v : {s.Rotation, s.Velocity, s.AngularVelocity}) {
+        const Vector3 w = storable(v);
+        p = writeVector3(p, w.x, w.y, w.z);
+        *p++ = '#';
+    }
+    p = writeFloat(p, storable(s.Drag));
+    *p++ = '#';
+    p = writeFloat(p, storable(s.AngularDrag));
+    *p++ = '#';
+    out.append(line, p);
     out += s.LeftHanded;
     out += '\n';
 }

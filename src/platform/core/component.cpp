@@ -1,10 +1,22 @@
 #include "platform/core/component.h"
 
 #include <cassert>
+#include <unordered_map>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+
+ComponentClassFacts& ComponentClassFacts::of(const std::type_info& concreteClass) {
+    // Node-based, so a record's address stays put as classes are added.
+    static std::unordered_map<const std::type_info*, ComponentClassFacts> facts;
+    return facts[&concreteClass];
+}
+
+std::size_t ComponentClassFacts::newQueryNumber() {
+    static std::size_t count = 0;
+    return count++;
+}
 
 Transform& Component::transform() const {
     assert(m_gameObject);

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/component_type.h"
 #include "platform/core/object_ref.h"
@@ -14,6 +16,18 @@ class Log;
 class Scene;
 class Time;
 class Transform;
+
+// What type queries have learnt about one concrete component class: for each
+// queried type (numbered in the order they are first asked for), 1 when the
+// class is one, 0 when not, -1 not asked yet. One record per class, kept for
+// the program's life; main thread only, like every scene query.
+struct ComponentClassFacts {
+    std::vector<signed char> isA;
+
+    static ComponentClassFacts& of(const std::type_info& concreteClass);
+    // A number of its own for each queried type.
+    static std::size_t newQueryNumber();
+};
 
 // A behaviour attached to a scene object. The engine calls the handlers below
 // in the loop order (see Engine); a subclass overrides what it needs and calls
@@ -32,6 +46,14 @@ public:
     ~Component() override = default;
 
     virtual const ComponentType& componentType() const = 0;
+
+    // The type query record of this component's concrete class, looked up on
+    // the first query and kept, so later queries skip the type name
+    // comparisons of a dynamic_cast.
+    ComponentClassFacts& classFacts() const {
+        if (!m_classFacts) m_classFacts = &ComponentClassFacts::of(typeid(*this));
+        return *m_classFacts;
+    }
 
     GameObject* gameObject() const { return m_gameObject; }
     Transform& transform() const;
@@ -93,6 +115,7 @@ private:
     friend class Engine;
 
     GameObject* m_gameObject = nullptr;
+    mutable ComponentClassFacts* m_classFacts = nullptr;
     bool m_isEnabled = true;
     bool m_isAwake = false;
     bool m_isRunning = false;   // onEnable ran without a matching onDisable

@@ -273,6 +273,7 @@ void Engine::destroyComponentNow(Component& c) {
     std::erase_if(m_delayedCalls, [&](const DelayedCall& d) { return d.owner == &c; });
     GameObject& object = *c.m_gameObject;
     std::erase_if(object.m_components, [&](const auto& p) { return p.get() == &c; });
+    object.m_scene->treeChanged();
 }
 
 // ------------------------------------------------------------------- scenes
@@ -309,6 +310,7 @@ void Engine::teardownScene() {
     m_hasHoles = false;
     m_scene->m_roots.clear();
     m_scene->m_templates.clear();
+    m_scene->treeChanged();
 }
 
 Scene& Engine::resetScene(const std::string& name) {

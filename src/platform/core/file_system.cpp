@@ -19,7 +19,14 @@ namespace {
 
 std::string reasonOf(int err) { return std::generic_category().message(err); }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// Appended rather than "'" + path.string(): GCC 12 warns falsely (-Wrestrict)
+// about that chain in optimised builds.
+std::string quoted(const fs::path& path) {
+    std::string text = "'";
+    text += path.string();
+    text += '\'';
+    return text;
+}
 
 std::string describe(std::string_view verb, const fs::path& path, const std::string& reason) {
     return "Cannot " + std::string(verb) + " " + quoted(path) + ": " + reason;

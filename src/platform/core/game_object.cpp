@@ -137,6 +137,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(component));
+    m_scene->treeChanged();
     if (m_isLive) {
         engine().list(*raw);
         if (m_isActiveInHierarchy) engine().refreshComponent(*raw);

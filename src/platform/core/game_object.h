@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <typeinfo>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -131,17 +131,18 @@ private:
 
 // `component` as a T, or null. Type queries run every frame over whole scenes,
 // and a dynamic_cast compares type names as strings; the answer for one
-// concrete class never changes, so it is worked out once per class and kept
-// (keyed by the class's type_info, unique in our statically linked program).
-// Main thread only, like every scene query.
+// concrete class never changes, so it is worked out once per class and type
+// and kept in the class's record (see Component::classFacts). Main thread
+// only, like every scene query.
 template <class T>
 T* componentAs(Component* component) {
     if constexpr (std::is_base_of_v<Component, T>) {
-        static std::unordered_map<const std::type_info*, bool> isA;
-        const std::type_info* type = &typeid(*component);
-        auto known = isA.find(type);
-        if (known == isA.end()) known = isA.emplace(type, dynamic_cast<T*>(component) != nullptr).first;
-        return known->second ? static_cast<T*>(component) : nullptr;
+        static const std::size_t query = ComponentClassFacts::newQueryNumber();
+        std::vector<signed char>& isA = component->classFacts().isA;
+        if (query >= isA.size()) isA.resize(query + 1, -1);
+        signed char& known = isA[query];
+        if (known < 0) known = dynamic_cast<T*>(component) != nullptr ? 1 : 0;
+        return known ? static_cast<T*>(component) : nullptr;
     } else {
         return dynamic_cast<T*>(component);
     }

@@ -239,11 +239,20 @@ Decimal roundedToSevenDigits(float value) {
 }
 
 // The same words .NET's invariant culture uses, whatever the format asked for.
-std::string nonFiniteText(double value) {
+std::string_view nonFiniteWord(double value) {
     if (std::isnan(value)) {
         return "NaN";
     }
     return value < 0 ? "-Infinity" : "Infinity";
+}
+
+std::string nonFiniteText(double value) {
+    return std::string(nonFiniteWord(value));
+}
+
+char* writeNonFinite(char* out, double value) {
+    const std::string_view word = nonFiniteWord(value);
+    return std::copy(word.begin(), word.end(), out);
 }
 
 // Fixed text of an already rounded value. Writers fill a buffer sized from the
@@ -253,7 +262,7 @@ std::size_t fixedLength(const Decimal& d, int decimals) {
     return (d.isNegative ? 1 : 0) + integerDigits + (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
 }
 
-char* writeFixed(char* out, const Decimal& d, int decimals) {
+char* writeDecimalFixed(char* out, const Decimal& d, int decimals) {
     if (d.isNegative) {
         *out++ = '-';
     }
@@ -394,6 +403,57 @@ std::optional<Real> parseReal(std::string_view text) {
     return value;
 }
 
+// Most texts read are short plain decimals ("-12.34567", "0.5"): record
+// files, settings, read-outs. Those with at most 2^24 as their digits and at
+// most ten decimals are d / 10^k with both numbers exact floats, and one float
+// division rounds that to the nearest float, ties to even, as the general
+// reader does; so they skip the grammar check and the general conversion.
+// Anything else (exponents, "+", ".5", long digit strings) gives false and
+// takes the general way.
+bool parseShortDecimal(std::string_view text, float& value) {
+    constexpr std::uint32_t kMaxExact = 1u << 24;
+    constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr std::size_t kMaxDecimals = 10;
+    text = trim(text);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool isNegative = p != end && *p == '-';
+    if (isNegative) {
+        ++p;
+    }
+    const char* const integerStart = p;
+    std::uint32_t digits = 0;
+    for (; p != end && isDigit(*p); ++p) {
+        digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+        if (digits > kMaxExact) {
+            return false;
+        }
+    }
+    if (p == integerStart) {
+        return false;
+    }
+    std::size_t decimals = 0;
+    if (p != end && *p == '.') {
+        const char* const fractionStart = ++p;
+        for (; p != end && isDigit(*p); ++p) {
+            digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+            if (digits > kMaxExact) {
+                return false;
+            }
+        }
+        decimals = static_cast<std::size_t>(p - fractionStart);
+        if (decimals > kMaxDecimals) {
+            return false;
+        }
+    }
+    if (p != end) {
+        return false;
+    }
+    const float magnitude = static_cast<float>(digits) / kPowers[decimals];
+    value = isNegative ? -magnitude : magnitude;
+    return true;
+}
+
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerWord) {
     if (text.size() != lowerWord.size()) {
         return false;
@@ -491,14 +551,13 @@ std::string formatFixed(double value, int decimals) {
         return nonFiniteText(value);
     }
     decimals = std::max(decimals, 0);
-    std::uint64_t rounded = 0;
-    if (isExactFloat(value) && roundScaledFast(static_cast<float>(value), decimals, rounded)) {
-        char text[kScaledFixedMax];
-        return std::string(text, writeScaledFixed(text, rounded, decimals, value < 0));
+    if (isExactFloat(value) && decimals <= kMaxWriterDecimals) {
+        char text[kMaxFloatFixedText];
+        return std::string(text, writeFixed(text, static_cast<float>(value), decimals));
     }
     const Decimal d = roundedToDecimals(value, decimals);
     std::string out(fixedLength(d, decimals), '\0');
-    writeFixed(out.data(), d, decimals);
+    writeDecimalFixed(out.data(), d, decimals);
     return out;
 }
 
@@ -517,16 +576,34 @@ std::string formatNumber(double value, std::string_view format) {
     return formatPattern(value, format);
 }
 
-std::string formatFloat(float value) {
+char* writeFixed(char* out, float value, int decimals) {
+    assert(decimals >= 0 && decimals <= kMaxWriterDecimals);
     if (!std::isfinite(value)) {
-        return nonFiniteText(value);
+        return writeNonFinite(out, value);
+    }
+    decimals = std::clamp(decimals, 0, kMaxWriterDecimals);
+    std::uint64_t rounded = 0;
+    if (roundScaledFast(value, decimals, rounded)) {
+        return writeScaledFixed(out, rounded, decimals, value < 0);
+    }
+    return writeDecimalFixed(out, roundedToDecimals(value, decimals), decimals);
+}
+
+std::string formatFloat(float value) {
+    char text[kMaxFloatText];
+    return std::string(text, writeFloat(text, value));
+}
+
+char* writeFloat(char* out, float value) {
+    if (!std::isfinite(value)) {
+        return writeNonFinite(out, value);
     }
     const Decimal d = roundedToSevenDigits(value);
     if (d.count == 0) {
-        return "0";
+        *out++ = '0';
+        return out;
     }
-    char text[24];   // longest: "-0.0001234567" or "-1.234567E-45"
-    char* out = text;
+    // Longest: "-0.0001234567" or "-1.234567E-45".
     if (d.isNegative) {
         *out++ = '-';
     }
@@ -556,31 +633,26 @@ std::string formatFloat(float value) {
             out = std::copy(d.digits + d.scale, d.digits + d.count, out);
         }
     }
-    return std::string(text, out);
+    return out;
 }
 
 std::string formatVector3(float x, float y, float z) {
+    char text[kMaxVector3Text];
+    return std::string(text, writeVector3(text, x, y, z));
+}
+
+char* writeVector3(char* out, float x, float y, float z) {
     const float components[3] = {x, y, z};
-    std::uint64_t rounded[3] = {};
-    bool isFast = true;
-    for (int i = 0; i < 3 && isFast; ++i) {
-        isFast = roundScaledFast(components[i], 1, rounded[i]);
-    }
-    if (!isFast) {   // large or non-finite components, or halves that need the digits
-        return "(" + formatFixed(x, 1) + ", " + formatFixed(y, 1) + ", " + formatFixed(z, 1) + ")";
-    }
-    char text[3 * kScaledFixedMax + 6];
-    char* out = text;
     *out++ = '(';
     for (int i = 0; i < 3; ++i) {
         if (i > 0) {
             *out++ = ',';
             *out++ = ' ';
         }
-        out = writeScaledFixed(out, rounded[i], 1, components[i] < 0);
+        out = writeFixed(out, components[i], 1);
     }
     *out++ = ')';
-    return std::string(text, out);
+    return out;
 }
 
 std::string formatInt(long long value) {
@@ -606,6 +678,10 @@ std::string padLeft(std::string_view text, int width) {
 }
 
 std::optional<float> parseFloat(std::string_view text) {
+    float value = 0;
+    if (parseShortDecimal(text, value)) {
+        return value;
+    }
     return parseReal<float>(text);
 }
 

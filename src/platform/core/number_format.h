@@ -47,6 +47,20 @@ std::string formatVector3(float x, float y, float z);
 
 std::string formatInt(long long value);
 
+// The texts of formatFixed, formatFloat and formatVector3 for a float,
+// written into the caller's buffer; each returns the end of what it wrote.
+// For writers of many numbers (flight records), which would otherwise build
+// a string per number. The buffer must hold the longest text:
+// kMaxFloatFixedText for writeFixed (decimals 0 to kMaxWriterDecimals),
+// kMaxFloatText for writeFloat, kMaxVector3Text for writeVector3.
+constexpr int kMaxWriterDecimals = 9;
+constexpr std::size_t kMaxFloatFixedText = 1 + 39 + 1 + kMaxWriterDecimals;   // "-", 39 digits of FLT_MAX, "."
+constexpr std::size_t kMaxFloatText = 16;
+constexpr std::size_t kMaxVector3Text = 3 * (kMaxFloatFixedText - kMaxWriterDecimals + 1) + 6;
+char* writeFixed(char* out, float value, int decimals);
+char* writeFloat(char* out, float value);
+char* writeVector3(char* out, float x, float y, float z);
+
 // "True" or "False".
 std::string formatBool(bool value);
 

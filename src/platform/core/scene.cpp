@@ -18,6 +18,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
 
 GameObject* Scene::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
     GameObject* raw = object.get();
+    treeChanged();
     if (parent) {
         raw->m_parent = parent;
         parent->m_children.push_back(std::move(object));
@@ -99,12 +100,14 @@ GameObject* Scene::instantiate(const GameObject& original, Vector3 position, Qua
 
 GameObject* Scene::adoptRoot(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
+    treeChanged();
     raw->m_parent = nullptr;
     m_roots.push_back(std::move(object));
     return raw;
 }
 
 std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
+    treeChanged();
     auto& siblings = object.m_parent ? object.m_parent->m_children : m_roots;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == siblings.end()) {

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -44,6 +47,10 @@ public:
     GameObject* findWithTag(const std::string& tag) const;
     std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
 
+    // Components of a type in tree order (roots in order, each object's
+    // components before its children's). Unless asked for, those on an
+    // inactive object or below one are left out; components to be destroyed
+    // always are.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const;
     template <class T>
@@ -57,6 +64,26 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+
+    // Every component of one type in the tree, inactive and to-be-destroyed
+    // ones included, as of one tree version.
+    struct TypeIndex {
+        std::uint64_t version = 0;
+        bool isBuilt = false;
+        std::vector<Component*> found;
+    };
+    // Type searches run every frame (canvases, cameras, render lists) while
+    // the tree rarely changes, so each type's components are found once per
+    // tree version. Whatever adds or removes an object or a component, or
+    // moves an object in the tree, bumps the version; whether objects and
+    // components are active is checked on every search.
+    void treeChanged() { ++m_treeVersion; }
+    template <class T>
+    const std::vector<Component*>& everyComponentOf() const;
+    template <class T>
+    static void collectEvery(const GameObject& object, std::vector<Component*>& found);
+    // Whether a search that skips inactive objects reaches `object`.
+    static bool isSearched(const GameObject& object);
 
     // Makes a detached object the last child of `parent` (or the last root);
     // it goes live when its new place is live.
@@ -73,19 +100,48 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_roots;
     std::vector<std::unique_ptr<GameObject>> m_templates;
     bool m_isBuilding = false;
+    std::uint64_t m_treeVersion = 0;
+    mutable std::unordered_map<const std::type_info*, TypeIndex> m_typeIndex;
 };
+
+inline bool Scene::isSearched(const GameObject& object) {
+    // The same test as the depth-first searches, applied to each object on the way down.
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (!o->activeSelf() || (o->isLive() && !o->activeInHierarchy())) return false;
+    return true;
+}
+
+template <class T>
+void Scene::collectEvery(const GameObject& object, std::vector<Component*>& found) {
+    for (const auto& c : object.components())
+        if (componentAs<T>(c.get())) found.push_back(c.get());
+    for (std::size_t i = 0; i < object.childCount(); ++i) collectEvery<T>(*object.child(i), found);
+}
+
+template <class T>
+const std::vector<Component*>& Scene::everyComponentOf() const {
+    TypeIndex& index = m_typeIndex[&typeid(T)];
+    if (!index.isBuilt || index.version != m_treeVersion) {
+        index.found.clear();
+        for (const auto& root : m_roots) collectEvery<T>(*root, index.found);
+        index.version = m_treeVersion;
+        index.isBuilt = true;
+    }
+    return index.found;
+}
 
 template <class T>
 T* Scene::findObjectOfType(bool includeInactive) const {
-    for (const auto& root : m_roots)
-        if (T* t = root->getComponentInChildren<T>(includeInactive)) return t;
+    for (Component* c : everyComponentOf<T>())
+        if (!c->isDestroyRequested() && (includeInactive || isSearched(*c->gameObject()))) return componentAs<T>(c);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (const auto& root : m_roots)
-        for (T* t : root->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    for (Component* c : everyComponentOf<T>())
+        if (!c->isDestroyRequested() && (includeInactive || isSearched(*c->gameObject())))
+            out.push_back(componentAs<T>(c));
     return out;
 }

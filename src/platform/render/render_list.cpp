@@ -11,22 +11,35 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/spark_emitter.h"
 
+namespace {
+
+// Drawn this frame: enabled, on an active object, not on its way out.
+bool isDrawn(const Component* c) {
+    return c->gameObject()->activeInHierarchy() && c->isActiveAndEnabled() && !c->isDestroyRequested();
+}
+
+// Each component lands in the first list of the order below that its class
+// belongs to, so a class that is two kinds at once is still listed once.
+template <class T, class... Before>
+void gatherKind(const Scene& scene, std::vector<T*>& into) {
+    for (T* c : scene.findObjectsOfType<T>(true))
+        if (isDrawn(c) && (... && !componentAs<Before>(c))) into.push_back(c);
+}
+
+}  // namespace
+
+// The scene keeps its components by type between tree changes, so the list
+// costs the drawable components, not the whole scene, each frame.
 RenderList RenderList::gather(const Scene& scene) {
     RenderList list;
-    for (GameObject* object : scene.allObjects()) {
-        if (!object->activeInHierarchy()) continue;
-        for (const auto& owned : object->components()) {
-            Component* c = owned.get();
-            if (!c->isActiveAndEnabled() || c->isDestroyRequested()) continue;
-            if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) list.meshes.push_back(mesh);
-            else if (auto* line = dynamic_cast<LineRenderer*>(c)) list.lines.push_back(line);
-            else if (auto* light = dynamic_cast<Light*>(c)) list.lights.push_back(light);
-            else if (auto* camera = dynamic_cast<Camera*>(c)) list.cameras.push_back(camera);
-            else if (auto* sparks = dynamic_cast<SparkEmitter*>(c)) list.sparkEmitters.push_back(sparks);
-            else if (auto* settings = dynamic_cast<RenderSettings*>(c); settings && !list.settings)
-                list.settings = settings;
-        }
-    }
+    gatherKind<MeshRenderer>(scene, list.meshes);
+    gatherKind<LineRenderer, MeshRenderer>(scene, list.lines);
+    gatherKind<Light, MeshRenderer, LineRenderer>(scene, list.lights);
+    gatherKind<Camera, MeshRenderer, LineRenderer, Light>(scene, list.cameras);
+    gatherKind<SparkEmitter, MeshRenderer, LineRenderer, Light, Camera>(scene, list.sparkEmitters);
+    std::vector<RenderSettings*> settings;
+    gatherKind<RenderSettings, MeshRenderer, LineRenderer, Light, Camera, SparkEmitter>(scene, settings);
+    if (!settings.empty()) list.settings = settings.front();
     std::stable_sort(list.cameras.begin(), list.cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return list;

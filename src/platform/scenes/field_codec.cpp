@@ -313,6 +313,21 @@ void FieldCodec<KeyCode>::encode(const KeyCode& v, SceneJson& out) { out = std::
 
 namespace field_codec_detail {
 
+std::string indexStep(std::size_t index) {
+    std::string step = "[";
+    step += std::to_string(index);
+    step += ']';
+    return step;
+}
+
+std::string missingComponent(const GameObject& target, const std::string& typeName) {
+    std::string message = "'";
+    message += target.path();
+    message += "' has no ";
+    message += typeName;
+    return message;
+}
+
 bool parseReference(const SceneJson& j, ReferenceRequest& request, FieldContext& context) {
     if (j.is_null()) return false;
     if (j.is_string()) {

@@ -204,6 +204,12 @@ bool parseReference(const SceneJson& j, ReferenceRequest& request, FieldContext&
 // An object path; {"template": "Name"} for a template root (with "path" for
 // objects inside one); null for none.
 void encodeReference(const GameObject* target, SceneJson& out);
+// "[3]": a list element's step in a field path.
+std::string indexStep(std::size_t index);
+// "'Track/Gate1' has no Camera".
+std::string missingComponent(const GameObject& target, const std::string& typeName);
+// (Both out of line and built by appending: GCC 12 warns falsely, with
+// -Wrestrict, about a literal + std::string chain inlined into templates.)
 template <class T>
 std::string componentName() {
     if constexpr (requires { T::type(); })
@@ -236,7 +242,7 @@ struct FieldCodec<Ref<T>> {
             } else {
                 T* found = target.getComponent<T>();
                 if (!found) {
-                    error = "'" + target.path() + "' has no " + field_codec_detail::componentName<T>();
+                    error = field_codec_detail::missingComponent(target, field_codec_detail::componentName<T>());
                     return false;
                 }
                 out = found;
@@ -270,7 +276,7 @@ struct FieldCodec<std::vector<V>> {
         // Sized before decoding: references bind into the elements later.
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            FieldContext::Step step(context, "[" + std::to_string(i) + "]");
+            FieldContext::Step step(context, field_codec_detail::indexStep(i));
             if constexpr (std::is_same_v<V, bool>) {
                 bool value = false;
                 if (!FieldCodec<bool>::decode(j[i], value, context)) return false;
@@ -328,7 +334,7 @@ struct FieldCodec<std::array<V, N>> {
         if (!j.is_array() || j.size() != N)
             return context.fail("needs a list of " + std::to_string(N) + ", got " + describeJson(j));
         for (std::size_t i = 0; i < N; ++i) {
-            FieldContext::Step step(context, "[" + std::to_string(i) + "]");
+            FieldContext::Step step(context, field_codec_detail::indexStep(i));
             if (!FieldCodec<V>::decode(j[i], out[i], context)) return false;
         }
         return true;
@@ -438,7 +444,7 @@ std::shared_ptr<const FieldInfo> makeEnumField(std::string name, V T::*member,
             if (!j.is_array()) return context.fail("needs a list, got " + describeJson(j));
             V decoded(j.size());
             for (std::size_t i = 0; i < j.size(); ++i) {
-                FieldContext::Step step(context, "[" + std::to_string(i) + "]");
+                FieldContext::Step step(context, field_codec_detail::indexStep(i));
                 if (!decodeEnum(j[i], decoded[i], table, names, context)) return false;
             }
             value = std::move(decoded);

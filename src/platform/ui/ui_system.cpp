@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -87,16 +88,25 @@ const UiDrawList& UiSystem::buildDrawList() {
     m_drawList.clear();
     m_drawList.screenSize = screenSize();
     const double now = m_engine->time().timeAsDouble();
+    // One list for every object's graphics, and the object's matrix only
+    // once it has one to draw: most objects of a HUD are frames and groups.
+    std::vector<Graphic*> graphics;
     auto visit = [&](GameObject& object, const Clip& clip) {
         auto* rt = object.getComponent<RectTransform>();
         if (!rt) return;
         auto* mask = object.getComponent<Mask>();
         if (mask && mask->enabled() && !mask->showMaskGraphic) return;
-        UiDrawContext context{m_drawList, m_sprites, *rt, object.transform().localToWorldMatrix(),
-                              clip.isClipped, clip.rect, now};
-        for (Graphic* g : object.getComponents<Graphic>())
-            if (g->isActiveAndEnabled())
-                m_engine->guarded(*g, "populate", [&] { g->populate(context); });
+        graphics.clear();
+        for (const auto& c : object.components())
+            if (auto* g = componentAs<Graphic>(c.get()); g && !c->isDestroyRequested()) graphics.push_back(g);
+        std::optional<UiDrawContext> context;
+        for (Graphic* g : graphics) {
+            if (!g->isActiveAndEnabled()) continue;
+            if (!context)
+                context.emplace(UiDrawContext{m_drawList, m_sprites, *rt, object.transform().localToWorldMatrix(),
+                                              clip.isClipped, clip.rect, now});
+            m_engine->guarded(*g, "populate", [&] { g->populate(*context); });
+        }
     };
     for (Canvas* c : canvases()) walk(*c->gameObject(), Clip{}, visit);
     return m_drawList;
