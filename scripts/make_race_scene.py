@@ -251,6 +251,8 @@ def replay_drone(quad_test):
         mesh("Quadcopter", "Ghost"),
         movement,
         {"type": "FlightRecorderPlayback"},
+        # The recorder panel's "Load last": the newest record of the records folder.
+        {"type": "LastFlightLoader"},
     ], children=props)
 
 
@@ -287,9 +289,10 @@ def menu_key():
                         "sendMsgTargets": ["Scene Loader"]}}
 
 
-def help_key(panel="HUD/Help"):
+def help_key(panel="HUD/Help", swapped=()):
+    """H toggles the help panel, and the objects in `swapped` the other way (they make room for it)."""
     return {"type": "KeyListener", "keyPressed": ["H", "JoystickButton6"],
-            "actions": {"toggleObjs": [panel]}}
+            "actions": {"toggleObjs": [panel] + list(swapped)}}
 
 
 # ---------------------------------------------------------------- world dressing
@@ -458,7 +461,7 @@ def gate_template():
     ])
 
 
-def track(points):
+def track(points, ghost=None):
     yaws = headings(points)
     gates = []
     exits = []
@@ -494,7 +497,7 @@ def track(points):
         {"type": "LineRenderer", "materials": ["Guide"], "startWidth": 0.22, "endWidth": 0.22},
         {"type": "LineRendererShader"},
         {"type": "WaypointRenderer", "pointsInAPath": 12},
-        {"type": "WaypointeRendererBuilder"}], children=gates)
+        {"type": "WaypointeRendererBuilder"}] + ([ghost] if ghost else []), children=gates)
 
 
 def lap_complete():
@@ -555,7 +558,7 @@ def lap_panel():
         label("LapCaption", "LAP", rect((0, 1), (0, 1), (20, -12), (200, 30)), 24, DIM, bold=True),
         label("Lap", "0.00 sec", rect((0, 1), (0, 1), (20, -40), (380, 64)), 52, WHITE, bold=True),
         label("BestCaption", "BEST", rect((0, 1), (0, 1), (20, -112), (90, 40)), 24, DIM, "MiddleLeft", True),
-        label("Best", "--", rect((0, 1), (0, 1), (92, -112), (180, 40)), 30, ACCENT, "MiddleLeft", True),
+        label("Best", "--", rect((0, 1), (0, 1), (102, -112), (176, 40)), 30, ACCENT, "MiddleLeft", True),
         button("ClearBest", "Clear best", rect((1, 1), (1, 1), (-14, -114), (124, 38)),
                [call("TrackManager", "TrackManager", "DeleteBestLapTime"),
                 say("Best lap cleared: the next finished lap sets a new one")], 20),
@@ -667,7 +670,7 @@ def recorder_panel():
                                     call("HUD/Message", "DisplayMsg", "displayMsg", "Recording...")]),
         b("Stop", "Stop", -98, [call("Recorder", "FlightRecorder", "StopRecording"),
                                 say("Flight saved: name it at the top")]),
-        b("LoadLast", "Load last", -150, [call(replay, "FlightRecorderPlayback", "LoadLastFlight"),
+        b("LoadLast", "Load last", -150, [call(replay, "LastFlightLoader", "LoadLastFlight"),
                                           say("Last flight loaded: press Play")]),
         b("Play", "Play", -202, [call(replay, "GameObject", "SetActive", True),
                                  call(replay, "FlightRecorderPlayback", "StartPlayback")]),
@@ -705,6 +708,7 @@ HELP_KEYS = [
     ("0", "input: joystick (keys work too) / keyboard"),
     ("1  2  3", "profile: advanced / intermediate / beginner"),
     ("V", "first-person / chase view"),
+    ("Mouse: left button", "press the on-screen buttons"),
     ("Mouse wheel", "chase camera distance"),
     ("Space", "turn the drone upright"),
     ("Return", "restart the scene"),
@@ -720,7 +724,7 @@ HELP_PAD = [
 ]
 
 
-def help_panel(extra_line):
+def help_panel(extra_line, panel_y=42):
     """The controls, one row per key; sized to sit between the top and bottom HUD panels."""
     row = 31
     top = -116
@@ -737,7 +741,7 @@ def help_panel(extra_line):
                           True, outline=False, horizontalOverflow="Overflow"))
         rows.append(label("Pad Action %d" % i, action, rect((0, 1), (0, 1), (960, y), (300, row)), 21, WHITE,
                           "MiddleLeft", outline=False, horizontalOverflow="Overflow"))
-    return ui("Help", rect((0.5, 0.5), (0.5, 0.5), (40, 42), (1280, 580)),
+    return ui("Help", rect((0.5, 0.5), (0.5, 0.5), (40, panel_y), (1280, 580)),
               [panel_image([0.02, 0.03, 0.06, 0.9])], [
                   label("Title", "CONTROLS", rect((0, 1), (0, 1), (36, -20), (400, 48)), 34, ACCENT, bold=True,
                         outline=False),
@@ -761,7 +765,7 @@ def hud(race):
     if race:
         children.append(lap_panel())
     children += [message(), status_panel(), sticks_panel(), flight_panel(), recorder_panel(), save_panel(), hint()]
-    goal = ("Fly through the green gate; the amber one is next. The clock starts at the first gate "
+    goal = ("Fly through the green gate; the yellow one is next. The clock starts at the first gate "
             "and stops at the last.") if race else \
         "Free flight: no clock, no gates. Fly between the towers, under the bridges, around the slalom."
     children.append(help_panel(goal))
@@ -829,7 +833,8 @@ def race_scene(quad_test):
             landing_pad((0, 0, 0)),
             race_scenery(),
             race_obstacles(),
-            track(GATES),
+            # The best lap's ghost races the track on this object (see best_lap_ghost.h).
+            track(GATES, {"type": "BestLapGhost", "drone": "Quadcopter", "ghostColor": [0.55, 0.85, 1, 0.35]}),
             lap_complete(),
             quadcopter(quad_test, [0, 0.02, 0]),
             replay_drone(quad_test),
@@ -942,7 +947,8 @@ def menu_scene():
     go = lambda scene: [call("Scene Loader", "loadscene", "LoadScene", scene)]
     canvas = obj("Menu", components=[
         {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1},
-        help_key("Menu/Help"),
+        # The help panel covers the buttons and the sky picker's top edge: they step aside while it shows.
+        help_key("Menu/Help", ["Menu/Buttons", "Menu/SkyPicker"]),
         {"type": "KeyListener", "keyPressed": ["Return", "JoystickButton0"],
          "actions": {"sendMsg": True, "stringMsg": "LoadScene", "argument": "race",
                      "sendMsgTargets": ["Scene Loader"]}}], children=[
@@ -964,7 +970,8 @@ def menu_scene():
            [label("Caption", "SKY", rect((0, 1), (0, 1), (20, -16), (200, 34)), 24, DIM, bold=True)]),
         label("Keys", "Return or controller A: race     H: help and controls     F1: quit",
               rect((0, 0), (0, 0), (96, 40), (1100, 36)), 24, DIM),
-        help_panel("In a flight, Escape (or controller Start) comes back here."),
+        # Below the subtitle, above the keys line.
+        help_panel("In a flight, Escape (or controller Start) comes back here.", panel_y=6),
     ])
     return {
         "materials": mats,

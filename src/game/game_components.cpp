@@ -2,9 +2,11 @@
 
 #include "game/best_lap_ghost.h"
 #include "game/demo_pilot.h"
+#include "game/last_flight_loader.h"
 #include "platform/scenes/component_registry.h"
 
 void registerGameComponents(ComponentRegistry& registry) {
     registry.add<DemoPilot>();
     registry.add<BestLapGhost>();
+    registry.add<LastFlightLoader>();
 }

@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+
+class FlightRecorderPlayback;
+
+// The recorder panel's "Load last": loads the newest flight record of the
+// records folder (the documents folder's "FlightRecorder", where
+// FlightRecorder saves) into a FlightRecorderPlayback, as LoadFlight does
+// with a path. The newest is the one written last (a renamed record keeps
+// its time); records written in the same second go by name. With no record
+// there it says so in the log and loads nothing. Main thread only.
+class LastFlightLoader : public Component {
+public:
+    DRONESIM_COMPONENT(LastFlightLoader)
+
+    static constexpr const char* kRecordsFolderName = "FlightRecorder";
+
+    // The playback the record goes to; the one on this object when unset.
+    Ref<FlightRecorderPlayback> playback;
+
+    // UI: loads the newest record; true when one was handed to the playback.
+    bool LoadLastFlight();
+
+    std::filesystem::path recordsFolder() const;
+    // The newest "*.txt" regular file in `folder`; none when there is none
+    // or the folder cannot be read.
+    static std::optional<std::filesystem::path> newestRecord(const std::filesystem::path& folder);
+};
