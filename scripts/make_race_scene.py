@@ -461,7 +461,7 @@ def gate_template():
     ])
 
 
-def track(points, ghost=None):
+def track(points, extra=()):
     yaws = headings(points)
     gates = []
     exits = []
@@ -497,7 +497,7 @@ def track(points, ghost=None):
         {"type": "LineRenderer", "materials": ["Guide"], "startWidth": 0.22, "endWidth": 0.22},
         {"type": "LineRendererShader"},
         {"type": "WaypointRenderer", "pointsInAPath": 12},
-        {"type": "WaypointeRendererBuilder"}] + ([ghost] if ghost else []), children=gates)
+        {"type": "WaypointeRendererBuilder"}] + list(extra), children=gates)
 
 
 def lap_complete():
@@ -560,8 +560,10 @@ def lap_panel():
         label("BestCaption", "BEST", rect((0, 1), (0, 1), (20, -112), (90, 40)), 24, DIM, "MiddleLeft", True),
         label("Best", "--", rect((0, 1), (0, 1), (102, -112), (176, 40)), 30, ACCENT, "MiddleLeft", True),
         button("ClearBest", "Clear best", rect((1, 1), (1, 1), (-14, -114), (124, 38)),
+               # The track keeps the best lap it loaded until the scene loads again, so
+               # the race restarts: the panel shows no best and the next lap sets one.
                [call("TrackManager", "TrackManager", "DeleteBestLapTime"),
-                say("Best lap cleared: the next finished lap sets a new one")], 20),
+                call("Scene Loader", "loadscene", "LoadScene", "race")], 20),
     ])
 
 
@@ -708,6 +710,7 @@ HELP_KEYS = [
     ("0", "input: joystick (keys work too) / keyboard"),
     ("1  2  3", "profile: advanced / intermediate / beginner"),
     ("V", "first-person / chase view"),
+    ("G", "best-lap ghost on / off"),
     ("Mouse: left button", "press the on-screen buttons"),
     ("Mouse wheel", "chase camera distance"),
     ("Space", "turn the drone upright"),
@@ -726,7 +729,7 @@ HELP_PAD = [
 
 def help_panel(extra_line, panel_y=42):
     """The controls, one row per key; sized to sit between the top and bottom HUD panels."""
-    row = 31
+    row = 29
     top = -116
     rows = []
     for i, (keys, action) in enumerate(HELP_KEYS):
@@ -834,7 +837,9 @@ def race_scene(quad_test):
             race_scenery(),
             race_obstacles(),
             # The best lap's ghost races the track on this object (see best_lap_ghost.h).
-            track(GATES, {"type": "BestLapGhost", "drone": "Quadcopter", "ghostColor": [0.55, 0.85, 1, 0.35]}),
+            track(GATES, [{"type": "BestLapGhost", "drone": "Quadcopter", "ghostColor": [0.55, 0.85, 1, 0.35]},
+                          {"type": "KeyListener", "keyPressed": ["G"],
+                           "actions": {"sendMsg": True, "stringMsg": "ToggleGhost", "sendMsgTargets": ["TrackManager"]}}]),
             lap_complete(),
             quadcopter(quad_test, [0, 0.02, 0]),
             replay_drone(quad_test),

@@ -18,6 +18,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scenes/field_codec.h"
+#include "scene/display_msg.h"
 #include "track/track_manager.h"
 
 namespace {
@@ -35,7 +36,8 @@ const ComponentType& BestLapGhost::type() {
                                        .field("drone", &T::drone)
                                        .field("ghostColor", &T::ghostColor)
                                        .state("hasGhost", &T::hasGhost)
-                                       .method("ShowGhost", &T::ShowGhost);
+                                       .method("ShowGhost", &T::ShowGhost)
+                                       .method("ToggleGhost", &T::ToggleGhost);
     return t;
 }
 
@@ -154,6 +156,12 @@ void BestLapGhost::ShowGhost(bool isShown) {
     SettingsStore& settings = engine().settings();
     settings.setInt(kShowKey, isShown ? 1 : 0);
     (void)settings.save();   // a failure is logged by the store, which retries on the next save
+}
+
+void BestLapGhost::ToggleGhost() {
+    const bool isNowShown = !isShown();
+    ShowGhost(isNowShown);
+    DisplayMsg::showAll(scene(), isNowShown ? "Best-lap ghost on" : "Best-lap ghost off", 3);
 }
 
 bool BestLapGhost::isShown() const {

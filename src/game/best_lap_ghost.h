@@ -58,6 +58,8 @@ public:
 
     // Stores kShowKey (saved at once) and shows or hides the ghost from now on.
     void ShowGhost(bool isShown);
+    // The ghost key: flips kShowKey and says which way on the scene's message panels.
+    void ToggleGhost();
 
     // Whether a ghost lap is loaded (from the file or from a lap of this run).
     bool hasGhost() const { return !m_ghost.empty(); }

@@ -188,6 +188,15 @@ TEST_F(GhostWorld, TheStoredSettingTurnsTheGhostOffButTheBestLapIsStillKept) {
     EXPECT_TRUE(shown()->activeSelf());
     SettingsStore disk(settings().file(), engine().log());
     EXPECT_EQ(disk.getInt(BestLapGhost::kShowKey, -1), 1);
+
+    // The ghost key flips the stored setting both ways.
+    ghost->ToggleGhost();
+    stepFrames(1);
+    EXPECT_FALSE(shown()->activeSelf());
+    EXPECT_EQ(SettingsStore(settings().file(), engine().log()).getInt(BestLapGhost::kShowKey, -1), 0);
+    ghost->ToggleGhost();
+    stepFrames(1);
+    EXPECT_TRUE(shown()->activeSelf());
 }
 
 struct LoadCase {

@@ -35,7 +35,13 @@ const ComponentType& Journal::type() {
     return t;
 }
 
-class Lifecycle : public HeadlessWorld {
+// A base of its own, so the journal outlives the engine: tearing the world
+// down still runs the destroy handlers, which write into it.
+struct JournalStore {
+    std::vector<std::string> events;
+};
+
+class Lifecycle : public JournalStore, public HeadlessWorld {
 public:
     Journal* journal(GameObject* o, const std::string& label) {
         return o->addComponent<Journal>([&](Journal& j) {
@@ -46,7 +52,6 @@ public:
     // Frame duration 0.02 s: exactly one fixed step per frame.
     void SetUp() override { rebuildEngine(0.02); }
     std::vector<std::string> take() { return std::exchange(events, {}); }
-    std::vector<std::string> events;
 };
 
 using Events = std::vector<std::string>;
