@@ -256,6 +256,31 @@ def replay_drone(quad_test):
     ], children=props)
 
 
+def attract_drone(quad_test):
+    """The menu's drone: the race's first gates flown over and over from a shipped record.
+
+    Built like the replay drone (kinematic, custom feed, no colliders, no
+    "Player" tag), but opaque, with spinning blades, and active from the start."""
+    drone = replay_drone(quad_test)
+    drone.update({"name": "Display Drone", "position": [0, 0.02, 0], "active": True})
+    drone["components"] = [c for c in drone["components"] if c["type"] != "LastFlightLoader"]
+    next(c for c in drone["components"] if c["type"] == "MeshRenderer")["materials"] = ["DroneBody"]
+    # The menu's camera stands still: no chase camera for the drone to drive.
+    next(c for c in drone["components"] if c["type"] == "DroneMovement")["mainCamera"] = None
+    blades = []
+    for child in drone["children"]:
+        x, y, z = child["position"]
+        blades.append(obj("Blade " + child["name"], [x, 0.088, z], scale=[0.30, 0.006, 0.035],
+                          components=[mesh("Box", "Blade")]))
+    drone["children"] += blades
+    drone["components"] += [
+        {"type": "DronePropelers", "elisa": ["./" + b["name"] for b in blades],
+         "idleRotationSpeed": 900, "movingRotationSpeed": 2100},
+        # Written by a headless race run with the demo pilot: lift-off and the first four gates.
+        {"type": "AttractFlight", "record": "records/menu_flight.txt", "pauseSeconds": 1.5}]
+    return drone
+
+
 def main_camera(chase=(0, 2.4, -4.6), pitch=22):
     return obj("Main Camera", [0, chase[1], chase[2]], [pitch, 0, 0], tag="MainCamera", components=[
         {"type": "Camera", "fieldOfView": 70, "nearClipPlane": 0.05, "farClipPlane": 900,
@@ -920,9 +945,10 @@ def sky_material(top, horizon, bottom, exponent, sun):
             "_BottomColor": bottom + [1], "_Exponent": exponent, "_SunColor": sun, "_SunSize": 3}
 
 
-def menu_scene():
-    mats = {k: WORLD_MATERIALS[k] for k in ("Grass", "Pad", "PadMark", "DroneBody", "Concrete", "Trunk", "Leaves",
-                                            "LeavesDark", "MastRed", "MastWhite", "Beacon", "Stripe", "Crate")}
+def menu_scene(quad_test):
+    mats = {k: WORLD_MATERIALS[k] for k in ("Grass", "Pad", "PadMark", "DroneBody", "Blade", "Concrete", "Trunk",
+                                            "Leaves", "LeavesDark", "MastRed", "MastWhite", "Beacon", "Stripe",
+                                            "Crate")}
     for name, *args in SKIES:
         mats["Sky " + name] = sky_material(*args)
     mats["GateA"] = std(GATE_ACTIVE, 0.6, GATE_ACTIVE)
@@ -989,11 +1015,9 @@ def menu_scene():
                 {"type": "Light", "fields": {"type": "Directional"}, "color": [1, 0.96, 0.88, 1], "intensity": 0.95}]),
             obj("Ground", scale=[40, 1, 40], components=[{"type": "PlaneCollider"}, mesh("Plane", "Grass")]),
             landing_pad((0, 0, 0)),
-            obj("Display Drone", [0, 0.02, 0], [0, 200, 0], [1.3, 1.3, 1.3],
-                components=[mesh("Quadcopter", "DroneBody")]),
-            show_gate("Gate A", [-2, 4, 14], 10, "GateA"),
-            show_gate("Gate B", [9, 6, 30], 30, "GateN"),
-            show_gate("Gate C", [22, 5, 44], 55, "GateI"),
+        # The race's first four gates, where the attract flight passes.
+        ] + [show_gate("Gate " + "ABCD"[i], GATES[i][:3], yaw, ("GateA", "GateN", "GateI", "GateI")[i])
+             for i, yaw in enumerate(headings(GATES)[:4])] + [
             radio_mast("Radio Mast", 30, 70),
             tree("Tree 1", -12, 20, 9), tree("Tree 2", 14, 12, 7, True), tree("Tree 3", -20, 40, 11),
             tree("Tree 4", 36, 26, 8, True),
@@ -1001,6 +1025,10 @@ def menu_scene():
             obj("Main Camera", [-2.5, 1.6, -5.5], tag="MainCamera", components=[
                 {"type": "Camera", "fieldOfView": 55, "farClipPlane": 900},
                 {"type": "LookAt", "target": "Camera Target"}]),
+            # After the camera, which the drone looks for by its tag as it wakes.
+            attract_drone(quad_test),
+            # The recorder that plays the attract flight; it never records here.
+            obj("Recorder", components=[{"type": "FlightRecorder", "PlaybackScript": "Display Drone"}]),
             canvas,
         ] + services(),
     }
@@ -1012,7 +1040,7 @@ def main():
     args = parser.parse_args()
     quad_test = load_quad_test()
     scenes = {"race.json": race_scene(quad_test), "freeflight.json": freeflight_scene(quad_test),
-              "menu.json": menu_scene()}
+              "menu.json": menu_scene(quad_test)}
     stale = []
     for name, scene in scenes.items():
         text = dump(scene) + "\n"

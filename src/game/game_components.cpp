@@ -1,5 +1,6 @@
 #include "game/game_components.h"
 
+#include "game/attract_flight.h"
 #include "game/best_lap_ghost.h"
 #include "game/demo_pilot.h"
 #include "game/last_flight_loader.h"
@@ -9,4 +10,5 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<DemoPilot>();
     registry.add<BestLapGhost>();
     registry.add<LastFlightLoader>();
+    registry.add<AttractFlight>();
 }

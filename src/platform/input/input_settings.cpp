@@ -100,6 +100,8 @@ Result<InputSettings> parseInputSettings(std::string_view text, const std::strin
         document = json::parse(text);
     } catch (const json::parse_error& e) {
         return Result<InputSettings>::failure(jsonSyntaxError(sourceName, text, e));
+    } catch (const json::out_of_range& e) {
+        return Result<InputSettings>::failure(jsonNumberError(sourceName, e));
     }
     if (!document.is_object() || !document.contains("axes") || !document["axes"].is_array())
         return Result<InputSettings>::failure(sourceName + ": needs an object with a list \"axes\"");

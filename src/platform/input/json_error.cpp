@@ -43,3 +43,11 @@ std::string_view jsonTypeName(const nlohmann::json& value) {
         default: return "an unknown value";
     }
 }
+
+std::string jsonNumberError(const std::string& sourceName, const nlohmann::json::out_of_range& error) {
+    std::string reason = error.what();
+    // Drop the library's "[json.exception.out_of_range.406] ".
+    if (auto end = reason.find("] "); reason.starts_with("[json.exception") && end != std::string::npos)
+        reason = reason.substr(end + 2);
+    return sourceName + ": JSON number out of range: " + reason;
+}

@@ -10,5 +10,10 @@
 std::string jsonSyntaxError(const std::string& sourceName, std::string_view text,
                             const nlohmann::json::parse_error& error);
 
+// "source: JSON number out of range: number overflow parsing '1e400'": the
+// library reports a number too large for a double apart from syntax errors,
+// and without a position.
+std::string jsonNumberError(const std::string& sourceName, const nlohmann::json::out_of_range& error);
+
 // Text of a JSON value's type for "needs a number, got text" messages.
 std::string_view jsonTypeName(const nlohmann::json& value);

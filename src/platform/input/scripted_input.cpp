@@ -211,6 +211,8 @@ Result<std::unique_ptr<ScriptedInput>> ScriptedInput::fromJson(std::string_view 
         document = json::parse(text);
     } catch (const json::parse_error& e) {
         return R::failure(jsonSyntaxError(sourceName, text, e));
+    } catch (const json::out_of_range& e) {
+        return R::failure(jsonNumberError(sourceName, e));
     }
     if (!document.is_object() || !document.contains("events") || !document["events"].is_array())
         return R::failure(sourceName + ": needs an object with a list \"events\"");

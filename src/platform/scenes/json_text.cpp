@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/file_system.h"
+#include "platform/input/json_error.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ Result<SceneJson> parseJsonText(std::string_view text, const std::string& label)
         std::size_t column = (lineStart == std::string_view::npos || lineStart >= end) ? end + 1 : end - lineStart;
         return Result<SceneJson>::failure(label + ":" + std::to_string(line) + ":" + std::to_string(column) +
                                           ": not valid JSON: " + parseReason(e.what()));
+    } catch (const SceneJson::out_of_range& e) {
+        // A number too large for a double ("1e400"); no position comes with it.
+        return Result<SceneJson>::failure(jsonNumberError(label, e));
     }
 }
 

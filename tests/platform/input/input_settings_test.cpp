@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SyntaxErrorWithLineAndColumn", "{\"axes\": [\n  {\"name\": \"A\",, }\n]}",
                   "input.json:2:16: JSON syntax error"},
         ErrorCase{"UnexpectedEnd", "{\"axes\": [", "input.json:1:11: JSON syntax error"},
+        ErrorCase{"NumberTooLargeForADouble", R"({"axes": [{"name": "A", "gravity": 1e400}]})",
+                  "input.json: JSON number out of range"},
         ErrorCase{"NoAxesList", R"({"axis": []})", "input.json: needs an object with a list \"axes\""},
         ErrorCase{"UnknownKeyName", R"({"axes": [{"name": "A"}, {"name": "B", "positiveButton": "joystik 1"}]})",
                   "input.json: axis 1 (\"B\"): field \"positiveButton\" names no key: \"joystik 1\""},

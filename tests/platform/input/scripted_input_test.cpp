@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"SyntaxErrorWithLineAndColumn", "{\"events\": [\n {\"frame\": 0 \"key_down\": \"I\"}]}",
                   "script.json:2:23: JSON syntax error"},
+        ErrorCase{"NumberTooLargeForADouble", R"({"events": [{"frame": 1e400, "key_down": "I"}]})",
+                  "script.json: JSON number out of range"},
         ErrorCase{"NoEventList", R"({"event": []})", "script.json: needs an object with a list \"events\""},
         ErrorCase{"UnknownKey", R"({"events": [{"frame": 0, "key_down": "I"}, {"frame": 1, "key_down": "Foo"}]})",
                   "script.json: event 1: field \"key_down\" names no key: \"Foo\""},

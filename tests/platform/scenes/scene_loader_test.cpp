@@ -336,6 +336,8 @@ const BadFile kBadFiles[] = {
     {"SyntaxErrorGivesLineAndColumn", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
      "bad.json:2:16: not valid JSON: syntax error while parsing object key - unexpected '}'; expected string literal"},
     {"TruncatedFile", "{\"objects\": [\n", "bad.json:2:1: not valid JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+    {"NumberTooLargeForADouble", sceneWith(R"({"type": "Probe", "speed": 1e400})"),
+     "bad.json: JSON number out of range: number overflow parsing '1e400'"},
     {"WrongType", sceneWith(R"({"type": "Probe", "speed": "fast"})"),
      R"(bad.json: object 'Track/Judge', field 'Probe.speed': needs a number, got a string ("fast"))"},
     {"WrongTypeDeepInAList", sceneWith(R"({"type": "Probe", "profiles": [{}, {"rate": true}]})"),
