@@ -2,10 +2,12 @@
 
 #include "app/play_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -102,8 +104,15 @@ int runCli(int argc, char** argv) {
     app.add_subcommand("version", "Print the version.")->callback([] { std::puts("dronesim 0.1.0"); });
     addRecordCommands(app);
 
+    // "play" is the default command, so its options come without it too
+    // ("dronesim --scene race"); the program's own --help stays its own.
+    app.name("dronesim");
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    if (!args.empty() && args.front().starts_with("-") && args.front() != "-h" && args.front() != "--help")
+        args.insert(args.begin(), "play");
+    std::reverse(args.begin(), args.end());   // CLI11 takes the arguments last first
     try {
-        app.parse(argc, argv);
+        app.parse(args);
     } catch (const CLI::ParseError& e) {
         int status = app.exit(e);
         // A tool that ran and failed (a bad record file) keeps its own status;
