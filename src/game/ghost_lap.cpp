@@ -72,7 +72,7 @@ GhostPose GhostLap::poseAt(float lapSeconds) const {
 Result<GhostLap> readGhostLap(const std::filesystem::path& file) {
     auto read = readFlightRecordFile(file);
     if (!read) return Result<GhostLap>::failure(read.error());
-    if (read.value().empty()) return Result<GhostLap>::failure("'" + file.string() + "' holds no samples");
+    if (read.value().empty()) return Result<GhostLap>::failure(std::string("'").append(file.string()) + "' holds no samples");
     return GhostLap(std::move(read).value());
 }
 

@@ -25,5 +25,6 @@ void AngularRotationManager::fixedUpdate() {
     Text* label = _text.get();
     if (!label) return;
     const Vector3& r = _localAngularRotation;
-    label->text = "(" + formatNumber(r.x, "F0") + ", " + formatNumber(r.y, "F0") + ", " + formatNumber(r.z, "F0") + ")";
+    label->text = std::string("(").append(formatNumber(r.x, "F0")) + ", " + formatNumber(r.y, "F0") + ", " +
+                  formatNumber(r.z, "F0") + ")";
 }

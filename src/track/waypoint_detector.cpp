@@ -31,8 +31,8 @@ void WaypointDetector::awake() {
 
     GameObject* sound = gate ? gate->findChild("sound") : nullptr;
     if (!sound) {
-        const std::string failure = gate ? "'" + gate->path() + "' has no child named \"sound\""
-                                         : "'" + gameObject()->path() + "' has no parent gate";
+        const std::string failure = gate ? std::string("'").append(gate->path()) + "' has no child named \"sound\""
+                                         : std::string("'").append(gameObject()->path()) + "' has no parent gate";
         log().error("Did not found sound gameobject. -> " + failure, gameObject());
     } else {
         m_passSound = sound->getComponent<AudioSource>();

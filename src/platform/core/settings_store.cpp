@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// Appended, not "'" + path.string(): GCC 12 at -O3 takes that insert for an
+// overlapping copy and warns (-Wrestrict), which fails a -Werror build.
+std::string quoted(const fs::path& path) { return std::string("'").append(path.string()) + "'"; }
 
 // Where the damaged file goes: "<name>.corrupt", or "<name>.corrupt.2" and on
 // if earlier damage was already kept there.

@@ -36,7 +36,7 @@ struct Names {
             add(offset(KeyCode::Keypad0, i), "[" + digit + "]");
             add(offset(KeyCode::Keypad0, i), "keypad " + digit);
         }
-        for (int i = 0; i < 12; ++i) add(offset(KeyCode::F1, i), "F" + std::to_string(i + 1));
+        for (int i = 0; i < 12; ++i) add(offset(KeyCode::F1, i), std::string("F").append(std::to_string(i + 1)));
         add(KeyCode::Return, "Return");
         add(KeyCode::Return, "enter");
         add(KeyCode::Space, "Space");

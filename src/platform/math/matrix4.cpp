@@ -1,6 +1,8 @@
 #include "platform/math/matrix4.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/math/mathf.h"
 
@@ -19,16 +21,23 @@ Matrix4 Matrix4::translation(Vector3 offset) {
 }
 
 Matrix4 Matrix4::rotation(Quaternion q) {
+    // Most objects (nearly every UI element) are not turned, and normalising
+    // costs a square root and four divisions. For exactly (0, 0, 0, 1), signs
+    // of the zeros included, the general path below gives identity() to the bit.
+    if (std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
+        std::bit_cast<std::uint32_t>(q.z) == 0 && q.w == 1.0f)
+        return identity();
     q = q.normalized();
     // Columns are the rotated basis vectors.
     Vector3 c0 = q * Vector3::right();
     Vector3 c1 = q * Vector3::up();
     Vector3 c2 = q * Vector3::forward();
     Matrix4 r = identity();
-    for (int i = 0; i < 3; ++i) {
-        r(i, 0) = c0[i];
-        r(i, 1) = c1[i];
-        r(i, 2) = c2[i];
+    const Vector3* columns[3] = {&c0, &c1, &c2};
+    for (int col = 0; col < 3; ++col) {
+        r(0, col) = columns[col]->x;
+        r(1, col) = columns[col]->y;
+        r(2, col) = columns[col]->z;
     }
     return r;
 }
@@ -106,13 +115,6 @@ Vector3 Matrix4::multiplyPoint(Vector3 p) const {
     Vector4 h = *this * Vector4{p.x, p.y, p.z, 1.0f};
     if (h.w != 0.0f) return {h.x / h.w, h.y / h.w, h.z / h.w};
     return {h.x, h.y, h.z};
-}
-
-Vector3 Matrix4::multiplyPoint3x4(Vector3 p) const {
-    const Matrix4& a = *this;
-    return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
-            a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
-            a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
 }
 
 Vector3 Matrix4::multiplyVector(Vector3 v) const {

@@ -41,7 +41,13 @@ struct Matrix4 {
     // Full 4x4 transform with perspective divide (by w when w != 0).
     Vector3 multiplyPoint(Vector3 p) const;
     // Affine transform of a point (bottom row ignored, no divide); faster.
-    Vector3 multiplyPoint3x4(Vector3 p) const;
+    // Inline: the UI takes every vertex of every frame through it.
+    Vector3 multiplyPoint3x4(Vector3 p) const {
+        const Matrix4& a = *this;
+        return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
+                a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
+                a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
+    }
     // Direction: upper 3x3 only, translation ignored.
     Vector3 multiplyVector(Vector3 v) const;
 

@@ -225,15 +225,3 @@ bool Quaternion::approximately(Quaternion a, Quaternion b, float eps) {
     };
     return near(a, b) || near(a, Quaternion{-b.x, -b.y, -b.z, -b.w});
 }
-
-Vector3 operator*(Quaternion q, Vector3 v) {
-    // Rotation matrix applied directly; for the zero quaternion every cross term
-    // vanishes and v comes back unchanged.
-    float x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
-    float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-    float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-    float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    return {(1 - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-            (xy + wz) * v.x + (1 - (xx + zz)) * v.y + (yz - wx) * v.z,
-            (xz - wy) * v.x + (yz + wx) * v.y + (1 - (xx + yy)) * v.z};
-}

@@ -82,4 +82,16 @@ constexpr Quaternion operator*(Quaternion a, Quaternion b) {
             a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 // Rotates v by q (q assumed unit; the zero quaternion returns v unchanged).
-Vector3 operator*(Quaternion q, Vector3 v);
+// Inline because every world pose and matrix goes through it: where it is
+// built into Matrix4::rotation the shared products are worked out once.
+inline Vector3 operator*(Quaternion q, Vector3 v) {
+    // Rotation matrix applied directly; for the zero quaternion every cross term
+    // vanishes and v comes back unchanged.
+    float x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
+    float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    return {(1 - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+            (xy + wz) * v.x + (1 - (xx + zz)) * v.y + (yz - wx) * v.z,
+            (xz - wy) * v.x + (yz + wx) * v.y + (1 - (xx + yy)) * v.z};
+}

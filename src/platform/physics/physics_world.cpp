@@ -60,7 +60,9 @@ std::string number(float v) {
     return text;
 }
 
-std::string vectorText(Vector3 v) { return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")"; }
+std::string vectorText(Vector3 v) {
+    return std::string("(").append(number(v.x)) + ", " + number(v.y) + ", " + number(v.z) + ")";
+}
 
 // A length read from a field: negative values count by their size; NaN and
 // infinities as 0. Sets `isBad` when the value needed fixing.
@@ -415,7 +417,7 @@ struct PhysicsWorld::Impl {
         switch (s.kind) {
             case ColliderShapeKind::Box: {
                 Vector3 size{length(s.size.x, isBad), length(s.size.y, isBad), length(s.size.z, isBad)};
-                if (isBad) reportBadSize(c, "size " + vectorText(s.size));
+                if (isBad) reportBadSize(c, std::string("size ").append(vectorText(s.size)));
                 c.halfExtents = Vector3::scale(size, scale) * 0.5f;
                 c.volume = 8 * c.halfExtents.x * c.halfExtents.y * c.halfExtents.z;
                 auto box = std::make_unique<btBoxShape>(toBt(c.halfExtents));

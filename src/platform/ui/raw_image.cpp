@@ -25,7 +25,7 @@ void RawImage::populate(UiDrawContext& context) const {
         log().warning("RawImage on '" + gameObject()->path() + "' names no known texture '" + texture + "'",
                       gameObject());
     }
-    const Rect area = context.rect.rect();
+    const Rect area = context.area;
     context.beginMesh(*this, picture ? texture : std::string());
     auto corners = [&](const Rect& unit) {
         Vector2 a{unit.x, unit.y};

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/scenes/field_codec.h"
 #include "platform/ui/rect_codec.h"
 
@@ -10,18 +11,6 @@ namespace {
 
 Vector2 lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 Vector2 xy(Vector3 v) { return {v.x, v.y}; }
-
-// Children's rectangles in order; an object without one is looked through.
-template <class Visit>
-void forEachChildRect(GameObject& object, Visit&& visit) {
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        GameObject* child = object.child(i);
-        if (auto* rt = child->getComponent<RectTransform>())
-            visit(*rt);
-        else
-            forEachChildRect(*child, visit);
-    }
-}
 
 }  // namespace
 
@@ -56,10 +45,12 @@ Vector2 RectTransform::anchorPoint(const Rect& parent) const {
     return parent.pointAt(lerp2(m_anchorMin, m_anchorMax, m_pivot));
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::rect() const { return rectWithin(m_isCanvasDriven ? Rect{} : parentRect()); }
+
+Rect RectTransform::rectWithin(const Rect& parent) const {
     Vector2 size = m_sizeDelta;
     if (!m_isCanvasDriven) {
-        Vector2 parentSize = parentRect().size();
+        Vector2 parentSize = parent.size();
         size.x += parentSize.x * (m_anchorMax.x - m_anchorMin.x);
         size.y += parentSize.y * (m_anchorMax.y - m_anchorMin.y);
     }
@@ -76,23 +67,64 @@ void RectTransform::adopt() const {
 
 void RectTransform::apply() {
     if (m_isCanvasDriven || !gameObject()) return;
+    apply(parentRect());
+}
+
+void RectTransform::apply(const Rect& parent) {
+    if (m_isCanvasDriven || !gameObject()) return;
     Transform& t = gameObject()->transform();
     Vector3 local = t.localPosition();
-    Vector2 wanted = anchorPoint(parentRect()) + m_anchoredPosition;
+    Vector2 wanted = anchorPoint(parent) + m_anchoredPosition;
     // Unchanged positions are not written: a write notifies the whole subtree.
     if (local.x != wanted.x || local.y != wanted.y) t.setLocalPosition({wanted.x, wanted.y, local.z});
     m_writtenLocal = wanted;
     m_hasWritten = true;
 }
 
-void RectTransform::adoptSubtree() {
-    adopt();
-    if (gameObject()) forEachChildRect(*gameObject(), [](RectTransform& rt) { rt.adoptSubtree(); });
+void RectTransform::collectChildRects(const GameObject& object, bool isOnChild, std::vector<ChildRect>& out) {
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        GameObject* child = object.child(i);
+        if (auto* rt = child->getComponent<RectTransform>())
+            out.push_back({rt, isOnChild});
+        else
+            collectChildRects(*child, false, out);
+    }
 }
 
-void RectTransform::applySubtree() {
-    apply();
-    if (gameObject()) forEachChildRect(*gameObject(), [](RectTransform& rt) { rt.applySubtree(); });
+const std::vector<RectTransform::ChildRect>& RectTransform::childRects() const {
+    ChildRectCache& cache = m_childRects;
+    const std::uint64_t version = gameObject()->scene().treeVersion();
+    bool isFresh = cache.isBuilt && cache.treeVersion == version;
+    // A search skips components asked to be destroyed, though they stay in
+    // the tree until the end of the frame.
+    for (const ChildRect& c : cache.entries) isFresh = isFresh && !c.rect->isDestroyRequested();
+    if (!isFresh) {
+        cache.entries.clear();
+        collectChildRects(*gameObject(), true, cache.entries);
+        cache.treeVersion = version;
+        cache.isBuilt = true;
+    }
+    return cache.entries;
+}
+
+void RectTransform::adoptSubtree() {
+    adopt();
+    if (!gameObject()) return;
+    const auto& children = childRects();
+    for (std::size_t i = 0; i < children.size(); ++i) children[i].rect->adoptSubtree();
+}
+
+void RectTransform::applySubtree() { applySubtree(m_isCanvasDriven || !gameObject() ? Rect{} : parentRect()); }
+
+void RectTransform::applySubtree(const Rect& parent) {
+    apply(parent);
+    if (!gameObject()) return;
+    // Placing an element moves it but never resizes it, so the rectangle is
+    // worked out once for all its children.
+    const Rect own = rectWithin(parent);
+    const auto& children = childRects();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i].rect->applySubtree(children[i].isOnChild ? own : Rect{});
 }
 
 void RectTransform::relayout(const std::function<void()>& change) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/transform.h"
@@ -45,6 +47,11 @@ public:
     // width and height are what the element currently measures, negative ones
     // included.
     Rect rect() const;
+    // The same for a parent rectangle already known: the parent's rect(), or an
+    // empty one when the parent object has no RectTransform. rect() climbs to
+    // the root each time; a pass over a whole tree hands this each parent's
+    // rectangle instead, with the same result.
+    Rect rectWithin(const Rect& parentRect) const;
 
     // The Transform, for code that holds the rectangle rather than the object.
     Vector3 localPosition() const;
@@ -88,10 +95,36 @@ private:
     void relayout(const std::function<void()>& change);
     void adoptSubtree();
     void applySubtree();
+    // `parent` is what parentRect() gives: the parent's rectangle does not
+    // change while its subtree is placed.
+    void applySubtree(const Rect& parent);
     void adopt() const;
     void apply();
+    void apply(const Rect& parent);
     Rect parentRect() const;
     Vector2 anchorPoint(const Rect& parent) const;
+
+    // The rectangles the layout passes go down to from here: on child
+    // objects, or below child objects that have none. Both passes run twice
+    // a frame over every canvas, and finding them (a component search per
+    // object) cost more than the layout itself, so they are kept for one
+    // tree version of the scene.
+    struct ChildRect {
+        RectTransform* rect;
+        bool isOnChild;   // else below an object without one: an empty parent rectangle
+    };
+    struct ChildRectCache {
+        ChildRectCache() = default;
+        // A copy (a template's instance) is in another place of the tree.
+        ChildRectCache(const ChildRectCache&) {}
+        ChildRectCache& operator=(const ChildRectCache&) { return *this; }
+        std::vector<ChildRect> entries;
+        std::uint64_t treeVersion = 0;
+        bool isBuilt = false;
+    };
+    const std::vector<ChildRect>& childRects() const;
+    // In child order; an object without a rectangle is looked through.
+    static void collectChildRects(const GameObject& object, bool isOnChild, std::vector<ChildRect>& out);
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
@@ -103,4 +136,5 @@ private:
     bool m_hasWritten = false;
     // A root canvas places this rectangle itself (screen size, scale).
     bool m_isCanvasDriven = false;
+    mutable ChildRectCache m_childRects;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/rich_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -61,6 +62,11 @@ std::optional<Color> parseColorName(std::string_view name) {
 
 std::vector<UiTextRun> parseRichText(std::string_view text, Color baseColor) {
     std::vector<UiTextRun> runs;
+    // Most labels have no tag at all, and every label is parsed every frame.
+    if (text.find('<') == std::string_view::npos) {
+        if (!text.empty()) runs.push_back({std::string(text), baseColor});
+        return runs;
+    }
     std::vector<Color> colors{baseColor};
     std::string current;
     auto flush = [&] {
@@ -98,7 +104,10 @@ std::vector<UiTextRun> parseRichText(std::string_view text, Color baseColor) {
                 }
             }
         }
-        current += text[i++];
+        // Up to the next tag at once (a '<' that is no tag is plain text).
+        const std::size_t next = std::min(text.find('<', i + 1), text.size());
+        current.append(text.substr(i, next - i));
+        i = next;
     }
     flush();
     return runs;

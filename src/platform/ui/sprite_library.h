@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/vector4.h"
@@ -64,7 +65,13 @@ public:
     static Sprite generateBuiltIn(std::string_view name);
 
 private:
-    // Generated built-ins are cached here too, hence mutable.
-    mutable std::map<std::string, std::unique_ptr<Sprite>, std::less<>> m_sprites;
+    // Every image looks its picture up by name every frame, so by hash.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // Generated built-ins are cached here too, hence mutable. Never iterated
+    // in its own order: names() sorts.
+    mutable std::unordered_map<std::string, std::unique_ptr<Sprite>, NameHash, std::equal_to<>> m_sprites;
     std::uint64_t m_revision = 0;
 };

@@ -36,7 +36,7 @@ Text::Text() { color = Color(50.0f / 255, 50.0f / 255, 50.0f / 255, 1); }
 
 void Text::populate(UiDrawContext& context) const {
     if (text.empty() && m_caret < 0) return;
-    const Rect area = context.rect.rect();
+    const Rect area = context.area;
     const Vector3 ax = context.toScreen.multiplyVector({1, 0, 0});
     const Vector3 ay = context.toScreen.multiplyVector({0, 1, 0});
     const float scaleX = std::hypot(ax.x, ax.y);

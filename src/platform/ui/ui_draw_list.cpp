@@ -65,11 +65,6 @@ UiDrawItem& UiDrawContext::beginText(const Graphic& graphic) {
     return item;
 }
 
-Vector2 UiDrawContext::toScreenPoint(Vector2 local) const {
-    Vector3 p = toScreen.multiplyPoint3x4({local.x, local.y, 0});
-    return {p.x, p.y};
-}
-
 void UiDrawContext::triangle(Vector2 a, Vector2 uvA, Vector2 b, Vector2 uvB, Vector2 c, Vector2 uvC) {
     list.vertices.push_back({toScreenPoint(a), uvA});
     list.vertices.push_back({toScreenPoint(b), uvB});
@@ -78,6 +73,10 @@ void UiDrawContext::triangle(Vector2 a, Vector2 uvA, Vector2 b, Vector2 uvB, Vec
 }
 
 void UiDrawContext::quad(const Vector2 (&p)[4], const Vector2 (&uv)[4]) {
-    triangle(p[0], uv[0], p[1], uv[1], p[2], uv[2]);
-    triangle(p[0], uv[0], p[2], uv[2], p[3], uv[3]);
+    // The two triangles (0, 1, 2) and (0, 2, 3) share two corners: each
+    // corner is taken to the screen once.
+    const Vector2 s[4] = {toScreenPoint(p[0]), toScreenPoint(p[1]), toScreenPoint(p[2]), toScreenPoint(p[3])};
+    list.vertices.insert(list.vertices.end(), {{s[0], uv[0]}, {s[1], uv[1]}, {s[2], uv[2]},
+                                               {s[0], uv[0]}, {s[2], uv[2]}, {s[3], uv[3]}});
+    list.items.back().vertexCount += 6;
 }

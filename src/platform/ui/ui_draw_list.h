@@ -108,6 +108,8 @@ struct UiDrawContext {
     UiDrawList& list;
     const SpriteLibrary& sprites;
     const RectTransform& rect;
+    // The element's rectangle (rect.rect(), worked out once for all its graphics).
+    Rect area;
     // Element space to screen pixels.
     Matrix4 toScreen;
     bool isClipped = false;
@@ -123,5 +125,8 @@ struct UiDrawContext {
     void quad(const Vector2 (&points)[4], const Vector2 (&uvs)[4]);
     // A text item for `graphic`.
     UiDrawItem& beginText(const Graphic& graphic);
-    Vector2 toScreenPoint(Vector2 local) const;
+    Vector2 toScreenPoint(Vector2 local) const {
+        Vector3 p = toScreen.multiplyPoint3x4({local.x, local.y, 0});
+        return {p.x, p.y};
+    }
 };

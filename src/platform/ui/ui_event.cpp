@@ -65,7 +65,7 @@ bool runUiCall(Engine& engine, const UiCall& call, const MessageArg& eventValue,
         engine.guarded(c, call.method.c_str(), [&] { isOk = c.callMethod(call.method, arg, &error); });
         return isOk;
     }
-    error = "'" + target->path() + "' has no " + (call.component.empty() ? "component" : call.component) +
+    error = std::string("'").append(target->path()) + "' has no " + (call.component.empty() ? "component" : call.component) +
             " with an operation " + call.method;
     return false;
 }

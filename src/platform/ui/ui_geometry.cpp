@@ -121,6 +121,7 @@ std::vector<UiPatch> slicedPatches(Vector2 size, Vector4 borderUnits, Vector4 bo
     const float us[4] = {0, borderPixels.x / pixelSize.x, 1 - borderPixels.z / pixelSize.x, 1};
     const float vs[4] = {0, borderPixels.y / pixelSize.y, 1 - borderPixels.w / pixelSize.y, 1};
     std::vector<UiPatch> out;
+    out.reserve(9);   // sliced images are drawn every frame: one allocation, not five
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) continue;

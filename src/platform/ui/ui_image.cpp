@@ -63,7 +63,7 @@ void UiImage::populate(UiDrawContext& context) const {
                           gameObject());
         }
     }
-    Rect area = context.rect.rect();
+    Rect area = context.area;
     if (preserveAspect && picture && imageType != Type::Sliced && picture->pixels.height > 0)
         area = fitAspect(area, context.rect.pivot(),
                          static_cast<float>(picture->pixels.width) / static_cast<float>(picture->pixels.height));

@@ -32,20 +32,75 @@ UiClipRect screenBounds(const RectTransform& rt) {
     return r;
 }
 
-// Visits the active objects below a canvas in drawing order (depth first,
-// children in order), each with the clip of the masks above it.
-template <class Visit>
-void walk(GameObject& object, const Clip& clip, Visit& visit) {
-    if (!object.activeInHierarchy()) return;
-    visit(object, clip);
-    Clip inner = clip;
-    if (auto* mask = object.getComponent<Mask>(); mask && mask->enabled())
-        if (auto* rt = object.getComponent<RectTransform>()) {
-            UiClipRect bounds = screenBounds(*rt);
-            inner.rect = clip.isClipped ? clip.rect.intersected(bounds) : bounds;
-            inner.isClipped = true;
+// Where an element of a walk sits: its rectangle and its element-to-screen
+// matrix, each worked out from its parent's on first use. The plain queries
+// (RectTransform::rect, Transform::localToWorldMatrix) climb to the root for
+// every element, so a deep HUD cost the square of its depth each frame; this
+// takes the same steps in the same order, so the values are the same to the
+// bit. Valid while the walk runs: drawing moves and resizes nothing.
+class Placement {
+public:
+    Placement(const GameObject& object, const RectTransform* rt, const Placement* parent)
+        : m_object(object), m_rt(rt), m_parent(parent) {}
+
+    // Null for an element without a RectTransform.
+    const RectTransform* rectTransform() const { return m_rt; }
+
+    // Only for an element with a RectTransform.
+    const Rect& rect() const {
+        if (!m_rect) {
+            if (!m_parent)
+                m_rect = m_rt->rect();
+            else
+                m_rect = m_rt->rectWithin(m_parent->m_rt ? m_parent->rect() : Rect{});
         }
-    for (std::size_t i = 0; i < object.childCount(); ++i) walk(*object.child(i), inner, visit);
+        return *m_rect;
+    }
+
+    const Matrix4& toScreen() const {
+        if (!m_toScreen) {
+            const Transform& t = m_object.transform();
+            if (!m_parent)
+                m_toScreen = t.localToWorldMatrix();
+            else
+                m_toScreen = m_parent->toScreen() * Matrix4::trs(t.localPosition(), t.localRotation(), t.localScale());
+        }
+        return *m_toScreen;
+    }
+
+private:
+    const GameObject& m_object;
+    const RectTransform* m_rt;
+    const Placement* m_parent;   // the parent object's; null at the walk's root
+    mutable std::optional<Rect> m_rect;
+    mutable std::optional<Matrix4> m_toScreen;
+};
+
+// Visits the active objects below a canvas in drawing order (depth first,
+// children in order), each with its placement and the clip of the masks
+// above it; `mask` is the object's enabled Mask, if any.
+template <class Visit>
+void walk(GameObject& object, const Placement* parent, const Clip& clip, Visit& visit) {
+    if (!object.activeInHierarchy()) return;
+    // Both looked up in one pass over the components (each is the first one
+    // not asked to be destroyed, as getComponent gives).
+    RectTransform* rt = nullptr;
+    Mask* mask = nullptr;
+    for (const auto& c : object.components()) {
+        if (c->isDestroyRequested()) continue;
+        if (!rt) rt = componentAs<RectTransform>(c.get());
+        if (!mask) mask = componentAs<Mask>(c.get());
+    }
+    const Placement placement(object, rt, parent);
+    if (mask && !mask->enabled()) mask = nullptr;
+    visit(object, placement, mask, clip);
+    Clip inner = clip;
+    if (mask && rt) {
+        UiClipRect bounds = screenBounds(*rt);
+        inner.rect = clip.isClipped ? clip.rect.intersected(bounds) : bounds;
+        inner.isClipped = true;
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) walk(*object.child(i), &placement, inner, visit);
 }
 
 bool hasHandler(const GameObject& object) {
@@ -91,11 +146,10 @@ const UiDrawList& UiSystem::buildDrawList() {
     // One list for every object's graphics, and the object's matrix only
     // once it has one to draw: most objects of a HUD are frames and groups.
     std::vector<Graphic*> graphics;
-    auto visit = [&](GameObject& object, const Clip& clip) {
-        auto* rt = object.getComponent<RectTransform>();
+    auto visit = [&](GameObject& object, const Placement& placement, const Mask* mask, const Clip& clip) {
+        const RectTransform* rt = placement.rectTransform();
         if (!rt) return;
-        auto* mask = object.getComponent<Mask>();
-        if (mask && mask->enabled() && !mask->showMaskGraphic) return;
+        if (mask && !mask->showMaskGraphic) return;
         graphics.clear();
         for (const auto& c : object.components())
             if (auto* g = componentAs<Graphic>(c.get()); g && !c->isDestroyRequested()) graphics.push_back(g);
@@ -103,20 +157,20 @@ const UiDrawList& UiSystem::buildDrawList() {
         for (Graphic* g : graphics) {
             if (!g->isActiveAndEnabled()) continue;
             if (!context)
-                context.emplace(UiDrawContext{m_drawList, m_sprites, *rt, object.transform().localToWorldMatrix(),
+                context.emplace(UiDrawContext{m_drawList, m_sprites, *rt, placement.rect(), placement.toScreen(),
                                               clip.isClipped, clip.rect, now});
             m_engine->guarded(*g, "populate", [&] { g->populate(*context); });
         }
     };
-    for (Canvas* c : canvases()) walk(*c->gameObject(), Clip{}, visit);
+    for (Canvas* c : canvases()) walk(*c->gameObject(), nullptr, Clip{}, visit);
     return m_drawList;
 }
 
 GameObject* UiSystem::raycast(Vector2 point) const {
     GameObject* hit = nullptr;
-    auto visit = [&](GameObject& object, const Clip& clip) {
+    auto visit = [&](GameObject& object, const Placement& placement, const Mask*, const Clip& clip) {
         if (clip.isClipped && !clip.rect.contains(point)) return;
-        auto* rt = object.getComponent<RectTransform>();
+        const RectTransform* rt = placement.rectTransform();
         if (!rt) return;
         for (Graphic* g : object.getComponents<Graphic>())
             if (g->raycastTarget && g->isActiveAndEnabled() && rt->containsWorldPoint(point)) {
@@ -124,7 +178,7 @@ GameObject* UiSystem::raycast(Vector2 point) const {
                 return;
             }
     };
-    for (Canvas* c : canvases()) walk(*c->gameObject(), Clip{}, visit);
+    for (Canvas* c : canvases()) walk(*c->gameObject(), nullptr, Clip{}, visit);
     return hit;
 }
 

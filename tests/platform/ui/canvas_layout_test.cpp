@@ -133,3 +133,29 @@ TEST_F(CanvasLayout, RotationTurnsTheRectangleAboutItsPivot) {
 }
 
 }  // namespace
+
+// The layout keeps each element's child rectangles between tree changes:
+// children moved, added or removed after a layout must still be placed (or
+// skipped) by the next one.
+TEST_F(CanvasLayout, ChildrenMovedAddedOrRemovedAfterALayoutFollowTheirNewParents) {
+    GameObject* a = element("A", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200}});
+    GameObject* b = element("B", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}});
+    GameObject* badge = element("Badge", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 20}}, a);
+    stepFrames(1);
+
+    badge->setParent(b, false);
+    rectOf(b).setSizeDelta({300, 150});
+    EXPECT_RECT_NEAR(screenBox(badge), (Rect{360, 230, 40, 20}), 1e-3f);
+    rectOf(a).setSizeDelta({600, 300});
+    EXPECT_RECT_NEAR(screenBox(badge), (Rect{360, 230, 40, 20}), 1e-3f);
+
+    GameObject* dot = element("Dot", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}}, a);
+    rectOf(a).setSizeDelta({800, 400});
+    EXPECT_RECT_NEAR(screenBox(dot), (Rect{560, 340, 10, 10}), 1e-3f);
+
+    dot->destroy();
+    stepFrames(1);
+    rectOf(a).setSizeDelta({500, 250});
+    stepFrames(1);
+    EXPECT_RECT_NEAR(screenBox(badge), (Rect{360, 230, 40, 20}), 1e-3f);
+}
