@@ -20,7 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/math/mathf.h"
 #include "platform/render/window.h"
-#include "platform/ui/imgui_ui_inspector.h"
+#include "platform/ui/imgui_object_viewer.h"
 #include "platform/ui/sprite_library.h"
 #include "platform/ui/ui_draw_list.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/imgui_ui_inspector.h"
+#include "platform/ui/imgui_object_viewer.h"
 
 #include <string>
 
