@@ -61,33 +61,94 @@ Decimal toDecimal(float value) {
     return decimalFromScientific(text, result.ptr);
 }
 
-// Writes ±rounded / 10^decimals with every decimal; `rounded` comes from
-// roundScaledFast, so it has at most 16 digits and the text at most 29 characters.
-constexpr std::size_t kScaledFixedMax = 32;
+// Two digits per table look-up halve the divisions of a digit-by-digit loop,
+// which is most of the cost of a record line.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-char* writeScaledFixed(char* out, std::uint64_t rounded, int decimals, bool isNegative) {
-    char reversed[kScaledFixedMax];
-    int count = 0;
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1,
+                                                 10,
+                                                 100,
+                                                 1000,
+                                                 10000,
+                                                 100000,
+                                                 1000000,
+                                                 10000000,
+                                                 100000000,
+                                                 1000000000,
+                                                 10000000000,
+                                                 100000000000,
+                                                 1000000000000,
+                                                 10000000000000,
+                                                 100000000000000,
+                                                 1000000000000000,
+                                                 10000000000000000,
+                                                 100000000000000000,
+                                                 1000000000000000000,
+                                                 10000000000000000000u};
+
+// Decimal digits of `value`; 1 for zero.
+int digitCount(std::uint64_t value) {
+    int count = 1;
+    while (count < 20 && value >= kIntegerPowersOfTen[count]) {
+        ++count;
+    }
+    return count;
+}
+
+// Writes the last `count` digits of `value` so that they end just before
+// `end`, with leading zeros when `value` has fewer.
+void writeDigitsBefore(char* end, std::uint64_t value, int count) {
+    for (; count >= 2; count -= 2) {
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        end -= 2;
+        end[0] = kDigitPairs[pair];
+        end[1] = kDigitPairs[pair + 1];
+    }
+    if (count > 0) {
+        *--end = static_cast<char>('0' + value % 10);
+    }
+}
+
+// Writes ±rounded / 10^Decimals with every decimal. A constant divisor lets the
+// compiler split the integer and the fraction with multiplications.
+template <int Decimals>
+char* writeScaledFixedFor(char* out, std::uint64_t rounded, bool isNegative) {
     if (isNegative && rounded != 0) {
         *out++ = '-';
     }
-    do {
-        reversed[count++] = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
-    } while (rounded != 0);
-    while (count <= decimals) {
-        reversed[count++] = '0';
-    }
-    while (count > decimals) {
-        *out++ = reversed[--count];
-    }
-    if (decimals > 0) {
-        *out++ = '.';
-        while (count > 0) {
-            *out++ = reversed[--count];
-        }
+    constexpr std::uint64_t kScale = kIntegerPowersOfTen[Decimals];
+    const std::uint64_t whole = rounded / kScale;
+    const int wholeDigits = digitCount(whole);
+    out += wholeDigits;
+    writeDigitsBefore(out, whole, wholeDigits);
+    if constexpr (Decimals > 0) {
+        *out = '.';
+        out += 1 + Decimals;
+        writeDigitsBefore(out, rounded % kScale, Decimals);
     }
     return out;
+}
+
+// Writes ±rounded / 10^decimals with every decimal; `rounded` comes from
+// roundScaledFast, so decimals is 0 to kMaxFastShift.
+char* writeScaledFixed(char* out, std::uint64_t rounded, int decimals, bool isNegative) {
+    switch (decimals) {
+        case 0: return writeScaledFixedFor<0>(out, rounded, isNegative);
+        case 1: return writeScaledFixedFor<1>(out, rounded, isNegative);
+        case 2: return writeScaledFixedFor<2>(out, rounded, isNegative);
+        case 3: return writeScaledFixedFor<3>(out, rounded, isNegative);
+        case 4: return writeScaledFixedFor<4>(out, rounded, isNegative);
+        case 5: return writeScaledFixedFor<5>(out, rounded, isNegative);
+        case 6: return writeScaledFixedFor<6>(out, rounded, isNegative);
+        case 7: return writeScaledFixedFor<7>(out, rounded, isNegative);
+        case 8: return writeScaledFixedFor<8>(out, rounded, isNegative);
+        case 9: return writeScaledFixedFor<9>(out, rounded, isNegative);
+        default: assert(decimals == 10); return writeScaledFixedFor<10>(out, rounded, isNegative);
+    }
 }
 
 bool isExactFloat(double value) {
@@ -141,10 +202,18 @@ constexpr int kMaxFastShift = 10;
 // The record writer's hot path: rounds |value| × 10^shift to an integer without
 // producing the shortest digits, which takes several times longer. The answer is
 // the same whenever every real that reads back as this float rounds to the same
-// integer, because the shortest digits are one of those reals; when a half lies
-// inside that interval, or the arithmetic would not be exact, it gives up.
+// integer, because the shortest digits are one of those reals; when a half may
+// lie inside that interval, it gives up.
+// The interval is taken as half the gap to the next float up on either side,
+// which holds the true one (the gap below is the same or half as wide) and
+// costs one neighbour instead of two; a value whose own interval is narrower
+// gives up a little more often, never with another answer.
 // Exactness: a float has 24 significant bits and 5^10 < 2^24, so the product and
-// the interval ends need at most 50 bits and every double operation below is exact.
+// the half gap need at most 48 bits and are exact, and so is the distance to the
+// nearest integer. The test of the sum against 0.5 may round, but rounding is
+// monotone and 0.5 a double, so a sum that passes is truly below 0.5; a candidate
+// that rounding made one too large (scaled + 0.5 inexact below 2^51) is more
+// than 0.5 away and fails the test.
 bool roundScaledFast(float value, int shift, std::uint64_t& rounded) {
     const float magnitude = std::fabs(value);
     if (shift < 0 || shift > kMaxFastShift) {
@@ -159,16 +228,12 @@ bool roundScaledFast(float value, int shift, std::uint64_t& rounded) {
     if (!(scaled < 0x1p52)) {   // halves must stay representable; NaN and infinities fail too
         return false;
     }
-    // Neighbours by bit pattern: the magnitude is a positive normal float below 2^52.
-    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
-    const double above = std::bit_cast<float>(bits + 1);
-    const double below = std::bit_cast<float>(bits - 1);
-    const double low = (static_cast<double>(magnitude) + below) * 0.5 * scale;
-    const double high = (static_cast<double>(magnitude) + above) * 0.5 * scale;
-    const auto whole = static_cast<std::int64_t>(scaled);   // a signed conversion is one instruction
-    const std::int64_t candidate = scaled - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
-    const auto nearest = static_cast<double>(candidate);
-    if (!(low > nearest - 0.5 && high < nearest + 0.5)) {
+    // The neighbour by bit pattern: the magnitude is a positive normal float below 2^52.
+    const double above = std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) + 1);
+    const double halfGap = (above - static_cast<double>(magnitude)) * (0.5 * scale);
+    // Truncation is floor for a positive value; a signed conversion is one instruction.
+    const auto candidate = static_cast<std::int64_t>(scaled + 0.5);
+    if (!(std::fabs(scaled - static_cast<double>(candidate)) + halfGap < 0.5)) {
         return false;
     }
     rounded = static_cast<std::uint64_t>(candidate);
@@ -181,14 +246,12 @@ Decimal decimalFromScaled(std::uint64_t rounded, int shift, bool isNegative) {
     if (rounded == 0) {
         return d;
     }
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, rounded);
-    d.count = static_cast<int>(result.ptr - text);
+    d.count = digitCount(rounded);
+    writeDigitsBefore(d.digits + d.count, rounded, d.count);
     d.scale = d.count - shift;
-    while (d.count > 0 && text[d.count - 1] == '0') {
+    while (d.digits[d.count - 1] == '0') {
         --d.count;
     }
-    std::copy(text, text + d.count, d.digits);
     d.isNegative = isNegative;
     return d;
 }
@@ -213,28 +276,84 @@ Decimal roundedToDecimals(double value, int decimals) {
     return d;
 }
 
-// The float rounded to seven significant digits.
-Decimal roundedToSevenDigits(float value) {
-    constexpr int kDigits = 7;
-    // Only values that stay out of exponent form take the fast path: their
-    // exponent is -4 to 6, so the shift to seven integer digits is 0 to 10.
-    constexpr float kFloors[] = {1e-4f, 1e-3f, 1e-2f, 1e-1f, 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
-    const float magnitude = std::fabs(value);
-    if (magnitude >= kFloors[0] && magnitude < 1e7f) {
-        int exponent = 6;
-        while (exponent > -4 && magnitude < kFloors[exponent + 4]) {
-            --exponent;
+// roundScaledFast's give-up case for seven significant digits: a half n + 0.5
+// (scaled, n of seven digits) lies within the float's interval. When no integer
+// does, no text of seven digits or fewer reads back as the float, but the half
+// (eight digits) does; so the shortest digits are the multiple of 0.1 inside
+// the interval nearest the float, and they round up exactly when that is the
+// half or above it. Ties between two multiples and interval ends that land
+// on one of the numbers compared are left to the general way, which knows
+// which ends read back.
+// Exactness: the interval ends need 49 bits, ten times them 52, and twenty
+// times the scaled value 51, so every comparison below is exact.
+bool roundHalfWithinReach(float magnitude, int shift, std::uint64_t& rounded) {
+    const double scale = kPowersOfTen[shift];
+    const double scaled = static_cast<double>(magnitude) * scale;
+    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    const double above = std::bit_cast<float>(bits + 1);
+    const double below = std::bit_cast<float>(bits - 1);
+    const double low = (static_cast<double>(magnitude) + below) * 0.5 * scale;
+    const double high = (static_cast<double>(magnitude) + above) * 0.5 * scale;
+    const auto whole = static_cast<std::int64_t>(scaled);
+    const auto n = static_cast<double>(whole);
+    const double half = n + 0.5;
+    if (!(n < low && high < n + 1 && low < half && half < high)) {
+        return false;
+    }
+    if (scaled >= half) {   // every multiple of 0.1 below the half is farther than the half
+        rounded = static_cast<std::uint64_t>(whole + 1);
+        return true;
+    }
+    // Below the half, the rival is n + 0.4: the float is nearer the half when
+    // 20 × scaled > 20n + 9, i.e. above n + 0.45.
+    const double twentyScaled = scaled * 20;
+    const double twentyMiddle = n * 20 + 9;
+    if (twentyScaled == twentyMiddle) {
+        return false;
+    }
+    if (twentyScaled < twentyMiddle) {
+        const double tenLow = low * 10;
+        const double tenRival = n * 10 + 4;
+        if (tenRival == tenLow) {
+            return false;
         }
-        const int shift = kDigits - 1 - exponent;
-        const double scaled = static_cast<double>(magnitude) * kPowersOfTen[shift];
-        std::uint64_t rounded = 0;
-        // The float powers of ten are approximate; the exact product confirms the exponent.
-        if (scaled >= 1e6 && scaled < 1e7 && roundScaledFast(value, shift, rounded)) {
-            return decimalFromScaled(rounded, shift, value < 0);
+        if (tenRival > tenLow) {   // n + 0.4 reads back: the digits lie below the half
+            rounded = static_cast<std::uint64_t>(whole);
+            return true;
         }
     }
+    rounded = static_cast<std::uint64_t>(whole + 1);
+    return true;
+}
+
+constexpr int kSignificantDigits = 7;
+
+// The float's magnitude rounded to seven significant digits as rounded / 10^shift,
+// when the answer is certain and stays out of exponent form before the carry
+// of rounding: the exponent is -4 to 6, so the shift is 0 to 10. `rounded` is
+// 10^6 to 10^7, the latter only after a carry out of seven nines.
+bool roundSevenDigitsFast(float value, std::uint64_t& rounded, int& shift) {
+    constexpr float kFloors[] = {1e-4f, 1e-3f, 1e-2f, 1e-1f, 1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
+    const float magnitude = std::fabs(value);
+    if (!(magnitude >= kFloors[0] && magnitude < 1e7f)) {
+        return false;
+    }
+    int exponent = 6;
+    while (exponent > -4 && magnitude < kFloors[exponent + 4]) {
+        --exponent;
+    }
+    shift = kSignificantDigits - 1 - exponent;
+    const double scaled = static_cast<double>(magnitude) * kPowersOfTen[shift];
+    // The float powers of ten are approximate; the exact product confirms the exponent.
+    return scaled >= 1e6 && scaled < 1e7 &&
+           (roundScaledFast(value, shift, rounded) || roundHalfWithinReach(magnitude, shift, rounded));
+}
+
+// The float rounded to seven significant digits, the slow way: what
+// roundSevenDigitsFast leaves (exponent form, a half within the float's reach).
+Decimal roundedToSevenDigits(float value) {
     Decimal d = toDecimal(value);
-    roundDigits(d, kDigits);
+    roundDigits(d, kSignificantDigits);
     return d;
 }
 
@@ -412,7 +531,7 @@ std::optional<Real> parseReal(std::string_view text) {
 // takes the general way.
 bool parseShortDecimal(std::string_view text, float& value) {
     constexpr std::uint32_t kMaxExact = 1u << 24;
-    constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     constexpr std::size_t kMaxDecimals = 10;
     text = trim(text);
     const char* p = text.data();
@@ -598,6 +717,33 @@ char* writeFloat(char* out, float value) {
     if (!std::isfinite(value)) {
         return writeNonFinite(out, value);
     }
+    std::uint64_t rounded = 0;
+    int shift = 0;
+    if (roundSevenDigitsFast(value, rounded, shift)) {
+        // The common case written straight from the integer: the fixed text
+        // with the decimals the shift gives, trailing zeros and point dropped.
+        if (rounded == kIntegerPowersOfTen[7]) {   // the carry made an eighth digit
+            rounded = kIntegerPowersOfTen[6];
+            --shift;
+        }
+        if (shift < 0) {   // 9999999.5 and up: now 10^7, in exponent form
+            if (value < 0) {
+                *out++ = '-';
+            }
+            constexpr std::string_view kTenMillion = "1E+07";
+            return std::copy(kTenMillion.begin(), kTenMillion.end(), out);
+        }
+        out = writeScaledFixed(out, rounded, shift, value < 0);
+        if (shift > 0) {   // a nonzero digit stands before any trailing zero, as rounded >= 10^6
+            while (out[-1] == '0') {
+                --out;
+            }
+            if (out[-1] == '.') {
+                --out;
+            }
+        }
+        return out;
+    }
     const Decimal d = roundedToSevenDigits(value);
     if (d.count == 0) {
         *out++ = '0';
@@ -679,10 +825,22 @@ std::string padLeft(std::string_view text, int width) {
 
 std::optional<float> parseFloat(std::string_view text) {
     float value = 0;
-    if (parseShortDecimal(text, value)) {
+    if (parseFloatInto(text, value)) {
         return value;
     }
-    return parseReal<float>(text);
+    return std::nullopt;
+}
+
+bool parseFloatInto(std::string_view text, float& value) {
+    if (parseShortDecimal(text, value)) {
+        return true;
+    }
+    const std::optional<float> general = parseReal<float>(text);
+    if (!general) {
+        return false;
+    }
+    value = *general;
+    return true;
 }
 
 std::optional<double> parseDouble(std::string_view text) {

@@ -79,6 +79,10 @@ std::string padLeft(std::string_view text, int width);
 // the nearest float; magnitudes beyond the float range give the infinity of that
 // sign and those below the smallest subnormal give zero, as IEEE rounding does.
 [[nodiscard]] std::optional<float> parseFloat(std::string_view text);
+// parseFloat for readers of many numbers (flight records), where handing back
+// an optional costs about as much as reading the digits. False when the text
+// is not a number; `value` is then left as it was.
+[[nodiscard]] bool parseFloatInto(std::string_view text, float& value);
 
 // The same grammar and rounding, to double.
 [[nodiscard]] std::optional<double> parseDouble(std::string_view text);
