@@ -13,27 +13,16 @@
 #include "platform/scenes/platform_components.h"
 #include "platform/scenes/scene_loader.h"
 #include "support/headless_world.h"
+#include "support/scene_text.h"
 
 namespace {
 
 // Builds the scene from a text, the way scene files are loaded.
-class TextCatalog : public SceneCatalog {
+class TextCatalog : public SceneText {
 public:
-    explicit TextCatalog(std::string text) : m_text(std::move(text)) {
-        registerPlatformComponents(m_registry);
-        registerFlightComponents(m_registry);
-        m_registry.add<CameraScript>();
-    }
-    std::optional<std::string> nameAt(int) const override { return std::nullopt; }
-    Status build(Engine&, Scene& scene, const std::string& name) override {
-        Result<LoadedScene> loaded = loadSceneText(m_text, name + ".json", scene, m_registry);
-        if (!loaded) return Status::failure(loaded.error());
-        return Status::success();
-    }
-
-private:
-    std::string m_text;
-    ComponentRegistry m_registry;
+    explicit TextCatalog(std::string text)
+        : SceneText(std::move(text), {registerPlatformComponents, registerFlightComponents,
+                                      [](ComponentRegistry& r) { r.add<CameraScript>(); }}) {}
 };
 
 const char* const kThreeProfiles = R"([

@@ -15,25 +15,14 @@
 #include "scene/scene_components.h"
 #include "scene/snd_player.h"
 #include "scene_world.h"
+#include "support/scene_text.h"
 
 namespace {
 
-class TextCatalog : public SceneCatalog {
+class TextCatalog : public SceneText {
 public:
-    explicit TextCatalog(std::string text) : m_text(std::move(text)) {
-        registerPlatformComponents(m_registry);
-        registerSceneComponents(m_registry);
-    }
-    std::optional<std::string> nameAt(int) const override { return std::nullopt; }
-    Status build(Engine&, Scene& scene, const std::string& name) override {
-        Result<LoadedScene> loaded = loadSceneText(m_text, name + ".json", scene, m_registry);
-        if (!loaded) return Status::failure(loaded.error());
-        return Status::success();
-    }
-
-private:
-    std::string m_text;
-    ComponentRegistry m_registry;
+    explicit TextCatalog(std::string text)
+        : SceneText(std::move(text), {registerPlatformComponents, registerSceneComponents}) {}
 };
 
 // Every field name below is the one scene authors write.

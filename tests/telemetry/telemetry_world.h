@@ -13,27 +13,16 @@
 #include "platform/scenes/scene_loader.h"
 #include "platform/ui/rect_transform.h"
 #include "support/headless_world.h"
+#include "support/scene_text.h"
 #include "telemetry/telemetry_components.h"
 
 // Builds a scene from a text, as scene files are loaded: the way to reach
 // the panels' private scene fields.
-class TelemetrySceneText : public SceneCatalog {
+class TelemetrySceneText : public SceneText {
 public:
-    explicit TelemetrySceneText(std::string text) : m_text(std::move(text)) {
-        registerPlatformComponents(m_registry);
-        registerFlightComponents(m_registry);
-        registerTelemetryComponents(m_registry);
-    }
-    std::optional<std::string> nameAt(int) const override { return std::nullopt; }
-    Status build(Engine&, Scene& scene, const std::string& name) override {
-        Result<LoadedScene> loaded = loadSceneText(m_text, name + ".json", scene, m_registry);
-        if (!loaded) return Status::failure(loaded.error());
-        return Status::success();
-    }
-
-private:
-    std::string m_text;
-    ComponentRegistry m_registry;
+    explicit TelemetrySceneText(std::string text)
+        : SceneText(std::move(text), {registerPlatformComponents, registerFlightComponents,
+                                      registerTelemetryComponents}) {}
 };
 
 // A headless world with scripted keys and a quadcopter that holds still: its
