@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "flight/drone_movement.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -87,11 +86,11 @@ Vector3 smoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smo
 
 Routine CameraScript::KeepTryingToFindOurDrone() {
     while (!ourDrone) {
-        std::vector<DroneMovement*> drones;
-        for (DroneMovement* d : scene().findObjectsOfType<DroneMovement>())
+        std::vector<PlayerDrone*> drones;
+        for (PlayerDrone* d : scene().findObjectsOfType<PlayerDrone>())
             if (d->isActiveAndEnabled()) drones.push_back(d);
-        for (DroneMovement* d : drones)
-            if (!d->FlightRecorderOverride()) ourDrone = d->gameObject();
+        for (PlayerDrone* d : drones)
+            if (!d->isPlaybackPuppet()) ourDrone = d->gameObject();
         if (!ourDrone && !drones.empty()) {
             // count − 1 on purpose: the draw never gives the last drone of a
             // list longer than two.
@@ -124,8 +123,8 @@ void CameraScript::FPSCameraPositioning() {
     GameObject* drone = ourDrone.get();
     if (!drone) return;
     if (!gameObject()->parent()) {
-        auto* flight = drone->getComponent<DroneMovementScript>();
-        GameObject* body = flight ? flight->droneObject.get() : nullptr;
+        auto* followed = drone->getComponent<PlayerDrone>();
+        GameObject* body = followed ? followed->cockpitObject() : nullptr;
         if (!body) {
             // Without a parent the local pose below would place the camera in
             // world coordinates, somewhere unrelated to the drone.

@@ -1,4 +1,5 @@
 #pragma once
+#include "cameras/player_drone.h"
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/game_object.h"
@@ -15,7 +16,7 @@
 //
 // This class only provides the operations; DroneCamera runs them from the
 // engine's handlers. Main thread only.
-class CameraScript : public Component {
+class CameraScript : public DroneFollower {
 public:
     DRONESIM_COMPONENT(CameraScript)
 
@@ -55,7 +56,7 @@ public:
 
     // One positioning step: first-person view if FPS is set, else chase view.
     // First person attaches the camera to the followed drone's body object
-    // (`droneObject` of its DroneMovementScript) unless the camera already
+    // (the cockpit object of its PlayerDrone) unless the camera already
     // has a parent, and does nothing while no drone is known. Chase view
     // detaches the camera (world pose kept), smooth-damps it towards the
     // drone + positionBehindDrone + (0, yScrollValue, zScrollValue) over the
@@ -67,10 +68,12 @@ public:
     // would lead further out of range from outside it is refused.
     void ScrollMath();
     // The drone search, checking at once and then once per frame until
-    // ourDrone is set: the last active DroneMovement not in playback wins;
+    // ourDrone is set: the last active PlayerDrone not in playback wins;
     // with only drones in playback one of them is drawn at random. Without
     // any drone it logs a warning, once per search.
     Routine KeepTryingToFindOurDrone();
+
+    GameObject* followedDrone() const override { return ourDrone.get(); }
 
 protected:
     // Set once a search has ended by finding a drone; it never runs again.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "cameras/camera_script.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -281,7 +280,7 @@ Routine DroneMovementScript::FindMainCamera() {
     while (!mainCamera) {
         if (GameObject* tagged = scene().findWithTag("MainCamera")) {
             // A tagged object without a camera script: keep looking, quietly.
-            if (auto* camera = tagged->getComponent<CameraScript>()) mainCamera = camera;
+            if (auto* camera = tagged->getComponent<DroneFollower>()) mainCamera = camera;
         } else if (!m_isCameraMissingReported) {
             // Once per search, not every frame: the search may go on for long.
             m_isCameraMissingReported = true;
@@ -367,7 +366,7 @@ Input* DroneMovementScript::input() const { return engine().service<Input>(); }
 void DroneMovementScript::CameraCorrectPickAndTranslatingInputToWSAD() {
     if (customFeed) return;
     // In a scene with several drones only the followed one reads keys.
-    if (!mainCamera || mainCamera->ourDrone.get() != gameObject()) return;
+    if (!mainCamera || mainCamera->followedDrone() != gameObject()) return;
     Input* in = input();
     if (!in) return;
     if (!joystick_turned_on) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cameras/player_drone.h"
 #include "flight/flight_exchange.h"
 #include "flight/force_workers.h"
 #include "flight/joystick_driving_axis.h"
@@ -18,7 +19,6 @@
 #include "platform/math/vector3.h"
 
 class AudioSource;
-class CameraScript;
 class GameObject;
 class Input;
 class Rigidbody;
@@ -62,7 +62,7 @@ private:
 //
 // Motor index order of every per-motor array: front-left, front-right,
 // rear-right, rear-left. The scene gives exactly four propellers.
-class DroneMovementScript : public Component {
+class DroneMovementScript : public PlayerDrone {
 public:
     DRONESIM_COMPONENT(DroneMovementScript)
 
@@ -110,7 +110,7 @@ public:
     // Controller mode.
     bool joystick_turned_on = false;
     // The follow camera; found by its tag "MainCamera" when not set.
-    Ref<CameraScript> mainCamera;
+    Ref<DroneFollower> mainCamera;
     // The body object the first-person camera attaches to.
     Ref<GameObject> droneObject;
     // Published: speed in km/h and the angular velocity's magnitude in rad/s.
@@ -236,6 +236,11 @@ public:
     bool LeftHanded() const { return leftHanded; }
     void LeftHanded(bool isLeftHanded) { leftHanded = isLeftHanded; }
     Rigidbody* OurDrone() const { return ourDrone.get(); }
+
+    // ---- as the player's drone
+
+    bool isPlaybackPuppet() const override { return flightRecorderOverride; }
+    GameObject* cockpitObject() const override { return droneObject.get(); }
 
     // ---- operations
 

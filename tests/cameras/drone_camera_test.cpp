@@ -152,6 +152,33 @@ TEST_F(FollowCamera, DestroyedDroneLeavesTheCameraWhereItIsAndTheSearchEnded) {
     EXPECT_EQ(cameraPosition(), stoppedAt);
 }
 
+// Any drone model behind the player-drone seam is followed like the
+// quadcopter; here one without a flight model at all.
+class SeamDrone : public PlayerDrone {
+public:
+    DRONESIM_COMPONENT(SeamDrone)
+    bool isPuppet = false;
+    Ref<GameObject> cockpit;
+    bool isPlaybackPuppet() const override { return isPuppet; }
+    GameObject* cockpitObject() const override { return cockpit.get(); }
+};
+const ComponentType& SeamDrone::type() {
+    static const ComponentType t = ComponentType::define<SeamDrone, Component>("SeamDrone");
+    return t;
+}
+
+TEST_F(FollowCamera, FollowsAnyLiveDroneModelAndRidesInItsCockpit) {
+    makeStillDrone({0, 0, 0}, {}, /*isInPlayback=*/true);
+    GameObject* other = create("OtherModel");
+    other->transform().setPosition({4, 1, 0});
+    GameObject* cockpit = create("Cockpit", other);
+    other->addComponent<SeamDrone>([&](SeamDrone& d) { d.cockpit = cockpit; });
+    makeFollowCamera([](DroneCamera& c) { c.FPS = true; });
+    stepFrames(2);
+    EXPECT_EQ(camera->ourDrone.get(), other) << "a live drone wins over the quadcopter in playback";
+    EXPECT_EQ(camera->gameObject()->parent(), cockpit);
+}
+
 // --------------------------------------------------------------- keyboard
 
 TEST_F(FollowCamera, OnlyTheFollowedDroneReadsKeysAndOnlyOnceFollowed) {

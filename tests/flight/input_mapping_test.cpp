@@ -246,6 +246,32 @@ TEST_F(KeyboardInput, KeysReachTheFlagsOnlyWhileTheCameraFollowsThisDrone) {
     EXPECT_FALSE(drone->W);
 }
 
+// A follow camera that is not the game's: the drone asks only the seam.
+class FixedFollower : public DroneFollower {
+public:
+    DRONESIM_COMPONENT(FixedFollower)
+    Ref<GameObject> followed;
+    GameObject* followedDrone() const override { return followed.get(); }
+};
+const ComponentType& FixedFollower::type() {
+    static const ComponentType t = ComponentType::define<FixedFollower, Component>("FixedFollower");
+    return t;
+}
+
+TEST_F(KeyboardInput, AnyFollowerTaggedMainCameraDecidesWhetherThisDroneReadsKeys) {
+    GameObject* tagged = create("Follower");
+    tagged->setTag("MainCamera");
+    auto* follower = tagged->addComponent<FixedFollower>();
+    makeDrone();
+    hold(KeyCode::W);
+    stepFrames(2);
+    EXPECT_EQ(drone->mainCamera.get(), follower);
+    EXPECT_FALSE(drone->W);
+    follower->followed = drone->gameObject();
+    stepFrames(1);
+    EXPECT_TRUE(drone->W);
+}
+
 TEST_F(KeyboardInput, TaggedObjectWithoutCameraScriptKeepsTheSearchGoingQuietly) {
     GameObject* tagged = create("NotACamera");
     tagged->setTag("MainCamera");
