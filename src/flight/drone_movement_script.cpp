@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flight/flight_members.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -230,29 +231,9 @@ void DroneMovementScript::UpdateValuesFromEditor() {
         return;
     }
     const Profile& p = profiles[static_cast<std::size_t>(_profileIndex)];
-    maxSpeed = p.maxSpeed;
-    maxThrottleForce = p.maxThrottleForce;
-    maxRollForce = p.maxRollForce;
-    maxPitchForce = p.maxPitchForce;
-    maxRotateForce = p.maxRotateForce;
-    angleLocked = p.angleLocked;
-    angleLimit = p.angleLimit;
-    dronePitchAmplifier = p.dronePitchAmplifier;
-    soundMultiplier = p.soundMultiplier;
-    angularSoundMultiplier = p.angularSoundMultiplier;
-    staticSoundMultiplier = p.staticSoundMultiplier;
-    staticSoundStartPos = p.staticSoundStartPos;
-    minDrag = p.minDrag;
-    maxDrag = p.maxDrag;
-    dragValueCurve = p.speedValueCurve;
-    inputThrottleCurve = p.inputThrottleCurve;
-    inputYawThrottleCurve = p.inputYawThrottleCurve;
-    inputPitchThrottleCurve = p.inputPitchThrottleCurve;
-    inputRollThrottleCurve = p.inputRollThrottleCurve;
-    maxAngularDrag = p.maxAngularDrag;
-    minAngularDrag = p.minAngularDrag;
-    angularDragZeroingTime = p.angularDragZeroingTime;
-    rotationSlowDown = p.rotationSlowDown;
+    forEachFlightMember([&](const auto& m) {
+        if (m.profile) this->*m.drone = p.*m.profile;
+    });
     // From the workers' next cycle on, not the next step's end.
     publishWorkerInputs();
 }
@@ -538,46 +519,15 @@ void DroneMovementScript::publishWorkerInputs() {
     warnAboutMissingCurves();
 
     MotorsCycleInputs motors;
-    motors.Horizontal_D = Horizontal_D;
-    motors.Vertical_W = Vertical_W;
-    motors.Horizontal_L = Horizontal_L;
-    motors.throttleForce = throttleForce;
-    motors.maxThrottleForce = maxThrottleForce;
-    motors.maxPercentageOfForceDrop = maxPercentageOfForceDrop;
-    motors.fixedDeltaTime = fixedDeltaTime;
-    m_exchange->publishMotors(motors);
-
     DragCycleInputs drag;
-    drag.velocity = velocity;
-    drag.maxSpeed = maxSpeed;
-    drag.minDrag = minDrag;
-    drag.maxDrag = maxDrag;
-    drag.deltaTime = deltaTime;
-    drag.dragValueCurve = dragValueCurve;
-    m_exchange->publishDrag(drag);
-
     RotationCycleInputs rotation;
-    rotation.joystick_turned_on = joystick_turned_on;
-    rotation.customFeed = customFeed;
-    rotation.Vertical_W = Vertical_W;
-    rotation.Vertical_S = Vertical_S;
-    rotation.Horizontal_D = Horizontal_D;
-    rotation.Horizontal_A = Horizontal_A;
-    rotation.Horizontal_J = Horizontal_J;
-    rotation.Horizontal_L = Horizontal_L;
-    rotation.inputYawThrottleCurve = inputYawThrottleCurve;
-    rotation.inputPitchThrottleCurve = inputPitchThrottleCurve;
-    rotation.inputRollThrottleCurve = inputRollThrottleCurve;
-    rotation.maxRotateForce = maxRotateForce;
-    rotation.maxPitchForce = maxPitchForce;
-    rotation.maxRollForce = maxRollForce;
-    rotation.angleLocked = angleLocked;
-    rotation.angleLimit = angleLimit;
-    rotation.ourDroneTransformUp = ourDroneTransformUp;
-    rotation.ourDroneTransformRight = ourDroneTransformRight;
-    rotation.ourDroneTransformForward = ourDroneTransformForward;
-    rotation.ourDroneRotation = ourDroneRotation;
-    rotation.fixedDeltaTime = fixedDeltaTime;
+    forEachFlightMember([&](const auto& m) {
+        if (m.motors) motors.*m.motors = this->*m.drone;
+        if (m.drag) drag.*m.drag = this->*m.drone;
+        if (m.rotation) rotation.*m.rotation = this->*m.drone;
+    });
+    m_exchange->publishMotors(motors);
+    m_exchange->publishDrag(drag);
     m_exchange->publishRotation(rotation);
 }
 
