@@ -56,10 +56,12 @@ Routine ShowoffCamera::MoveCameraAround() {
     GameObject* shown = target();
     if (!shown) co_return;
     {
-        // Offset from the target's own position, so that the camera starts
-        // in front of a target wherever it stands.
+        // The offset turned into the target's axes is the start position
+        // itself, in world coordinates: the target's own position is not
+        // added. Only a target at the world origin is seen from in front;
+        // one elsewhere is flown to from wherever the offset points.
         const Transform& t = shown->transform();
-        transform().setPosition(t.position() + t.forward() * _positionInfront.z + t.up() * _positionInfront.y +
+        transform().setPosition(t.forward() * _positionInfront.z + t.up() * _positionInfront.y +
                                 t.right() * _positionInfront.x);
     }
     co_await Wait::seconds(0.25);

@@ -5,10 +5,10 @@
 #include "platform/core/routine.h"
 #include "platform/math/vector3.h"
 
-// A short introductory camera move: from scene start the camera sits in
-// front of a target, slides sideways past it while looking at it, flies in
-// towards it and removes its object, so that another camera of the scene
-// (the follow camera) takes over. Any stick ends the showcase at once.
+// A short introductory camera move: from scene start the camera sits at an
+// offset given in a target's axes, slides sideways while looking at the
+// target, flies in towards it and removes its object, so that another camera
+// of the scene (the follow camera) takes over. Any stick ends the showcase at once.
 //
 // Phases: placed, waiting 0.25 s, sliding (1 ÷ _movementSpeed seconds),
 // zooming (about 0.3 ÷ _movementSpeed seconds), removed. Main thread only.
@@ -21,9 +21,12 @@ public:
     // The object looked at and approached. Without one there is nothing to
     // show: the showcase logs a warning and removes itself.
     Ref<GameObject> _transformToShow;
-    // Start position relative to the target, in its axes: x along its right,
-    // y along its up, z along its forward axis. The slide ends at the mirror
-    // position (x negated).
+    // Start position, in world coordinates, built from the target's axes: x
+    // along its right, y along its up, z along its forward axis. The
+    // target's position is not added, so the camera starts in front of the
+    // target only when the target stands at the world origin. The slide
+    // goes 2 × x along the target's right axis the other way (to the mirror
+    // position for a target at the origin).
     Vector3 _positionInfront;
     // Progress rate of the moves: the slide takes 1 ÷ this seconds. Not above
     // 0, the move never ends by itself (a warning says so) and the showcase

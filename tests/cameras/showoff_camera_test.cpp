@@ -54,8 +54,8 @@ struct PhaseCase {
     const char* name;
     Vector3 targetPosition;
     Vector3 targetEuler;
-    Vector3 start;    // in front of the target: offset (2, 1, 5) in its axes
-    Vector3 mirror;   // x negated
+    Vector3 start;    // the offset (2, 1, 5) in the target's axes, its position not added
+    Vector3 mirror;   // start moved 2 × 2 the other way along the target's right axis
 };
 void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 
@@ -97,8 +97,10 @@ TEST_P(ShowcasePhases, WaitsSlidesPastZoomsInAndRemovesItself) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShowcasePhases,
     ::testing::Values(PhaseCase{"TargetAtTheOrigin", {0, 0, 0}, {0, 0, 0}, {2, 1, 5}, {-2, 1, 5}},
-                      // Turned right: its forward is world +x, its right world −z.
-                      PhaseCase{"TargetElsewhereAndTurned", {10, 0, 5}, {0, 90, 0}, {15, 1, 3}, {15, 1, 7}}),
+                      // Turned right: its forward is world +x, its right world −z. The
+                      // camera starts at the turned offset itself, not next to the
+                      // target, and flies from there to the target.
+                      PhaseCase{"TargetElsewhereAndTurned", {10, 0, 5}, {0, 90, 0}, {5, 1, -2}, {5, 1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StickCase {
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StickDuringTheSlide,
 TEST_F(Showcase, LooksAtTheTargetWhileItWaits) {
     makeShowcase(makeTarget({10, 0, 5}, {0, 90, 0}), {2, 1, 5}, 1);
     stepFrames(5);
-    expectNear(cameraObject->transform().forward(), (Vector3{10, 0, 5} - Vector3{15, 1, 3}).normalized(), 1e-4f);
+    // From the offset point itself (5, 1, -2), not from beside the target.
+    expectNear(cameraObject->transform().forward(), (Vector3{10, 0, 5} - Vector3{5, 1, -2}).normalized(), 1e-4f);
 }
 
 TEST_F(Showcase, WithoutATargetItWarnsAndRemovesItself) {
