@@ -41,6 +41,9 @@ def build(at):
                label("Legend", "stick  /  curve", rect((0, 1), (0, 1), (376, -12), (180, 30)), 18, DIM,
                      outline=False)] +
               [stick("LeftStick", 18), stick("RightStick", 182)] +
+              # The stick manager shows the legend of the drone's layout: "left" for a
+              # left-handed drone (roll and pitch on the left stick, as the shipped
+              # bindings and the help panel have it), "right" otherwise.
               [label("Joystick_Axis_Info_right", "yaw | throttle        roll | pitch",
                      rect((0, 0), (0, 0), (18, 22), (320, 26)), 18, DIM, outline=False),
                label("Joystick_Axis_Info_left", "roll | pitch        yaw | throttle",
