@@ -73,7 +73,10 @@ def build(quad_test):
             quadcopter(quad_test, [0, 0.02, 0]),
             replay_drone(quad_test),
             main_camera(),
-            showcase_camera([7, 2.2, 9], 0.4),
+            # Low behind the drone, clear of the last gate: the whole intro looks
+            # out along the way to the first (green) gate, and ends where the
+            # follow camera takes over.
+            showcase_camera([2.5, 1, -4], 0.4),
             hud(race=True),
             telemetry(),
             recorder(),
