@@ -212,7 +212,7 @@ Result<std::vector<DataReadingStructure>> parseRecordLines(const std::vector<std
 // them (LF, CR LF or a lone CR; a final line end adds no empty line): a
 // string per line would cost an allocation each.
 Result<std::vector<DataReadingStructure>> readFlightRecordFile(const std::filesystem::path& path) {
-    auto text = readTextFile(path);
+    auto text = readTextFile(path, FileSizeLimit::kFlightRecord);
     if (!text) return Result<std::vector<DataReadingStructure>>::failure(text.error());
     const std::string_view all = text.value();
     std::vector<std::string_view> lines;

@@ -77,7 +77,7 @@ void SettingsStore::load() {
                       "); it is kept as it is until a setting changes");
     };
 
-    Result<std::string> text = readTextFile(m_file);
+    Result<std::string> text = readTextFile(m_file, FileSizeLimit::kSettings);
     if (!text) return damaged(text.error());
     const nlohmann::json document = nlohmann::json::parse(text.value(), nullptr, false);
     if (document.is_discarded()) return damaged("not valid JSON");
