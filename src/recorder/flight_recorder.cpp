@@ -29,6 +29,8 @@ constexpr const char* kRecordsFolderName = "FlightRecorder";
 constexpr float kPanelTravel = 45;
 constexpr float kSlideRatePerSecond = 10;
 constexpr float kPlaybackBlendRatePerSecond = 15;
+// Names taken by others between the choice and the write before a save gives up.
+constexpr int kNameAttempts = 100;
 
 bool existsAtAll(const std::filesystem::path& path) {
     std::error_code ec;
@@ -145,9 +147,19 @@ bool FlightRecorder::WriteDataToTextFile(const std::vector<std::string>& lines) 
         return false;
     };
     if (!CreateDirectoryForRecords()) return keep("no records folder.");
-    std::optional<std::filesystem::path> path = CreateTextFile();
-    if (!path) return keep("no free file name.");
-    if (Status written = writeAllLines(*path, lines); !written) return keep(written.error() + ".");
+    std::string contents;
+    for (const std::string& line : lines) (contents += line) += '\n';
+    // The free name is only a guess: another game or run saving into the
+    // same folder in the same second may take it first. The file is created
+    // only where nothing is, so the loser takes the next free name.
+    std::optional<std::filesystem::path> path;
+    for (int attempt = 0;; ++attempt) {
+        path = CreateTextFile();
+        if (!path) return keep("no free file name.");
+        NewFileStatus written = writeNewTextFile(*path, contents);
+        if (written.status) break;
+        if (!written.isTaken || attempt >= kNameAttempts) return keep(written.status.error() + ".");
+    }
     m_unsavedLines.reset();
 
     showNotice("");
@@ -209,9 +221,16 @@ void FlightRecorder::renameSavedFile(const std::filesystem::path& savedPath) {
     }
     if (typed.verdict == RecordNameVerdict::Usable) {
         const std::filesystem::path folder(_folderPath);
-        std::optional<std::filesystem::path> target = joinPath(folder, typed.name + ".txt");
-        if (existsAtAll(*target)) target = freeRecordPath(folder, withoutTxt(GenerateFileName(typed.name)));
-        Status moved = target ? moveFile(savedPath, *target) : Status::failure("no free file name");
+        Status moved = Status::failure("no free file name");
+        // As for the save: a name found free may be taken before the move,
+        // which never replaces it; the next free name is then tried.
+        for (int attempt = 0; attempt <= kNameAttempts; ++attempt) {
+            std::optional<std::filesystem::path> target = joinPath(folder, typed.name + ".txt");
+            if (existsAtAll(*target)) target = freeRecordPath(folder, withoutTxt(GenerateFileName(typed.name)));
+            if (!target) break;
+            moved = moveFile(savedPath, *target);
+            if (moved || !existsAtAll(savedPath) || !existsAtAll(*target)) break;
+        }
         if (!moved) {
             log().error("•The saved flight was not renamed: " + moved.error(), gameObject());
             showNotice("The flight could not be renamed.");

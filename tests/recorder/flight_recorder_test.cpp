@@ -127,6 +127,32 @@ TEST_F(FlightRecorderTest, RestartInTheSameFrameRaisesNoStopAndStartsAnEmptyList
     EXPECT_EQ(lineCount(second), 2);
 }
 
+// Another game or run saving into the same folder in the same second takes
+// the chosen name after it was found free, while this save writes.
+TEST_F(FlightRecorderTest, ASaveNeverReplacesARecordThatAppearedMeanwhileAndTakesTheNextName) {
+    const std::string stamped = stampedName();
+    const std::string stem = stamped.substr(0, stamped.size() - 4);
+    int intrusions = 0;
+    setAtomicWriteFaultForTesting([&](std::string_view stage) {
+        // Twice: the next free name is taken too before the third try.
+        if (stage == "after-temp-written" && intrusions < 2) {
+            const std::string name = intrusions == 0 ? stamped : stem + " (2).txt";
+            writeFile(recordsFolder() / name, "the other run's flight\n");
+            ++intrusions;
+        }
+        return AtomicWriteFault::None;
+    });
+    record(2);
+    setAtomicWriteFaultForTesting(nullptr);
+
+    const std::string mine = stem + " (3).txt";
+    EXPECT_EQ(recordFiles(), (std::vector<std::string>{stem + " (2).txt", mine, stamped}));
+    EXPECT_EQ(readFile(recordsFolder() / stamped), "the other run's flight\n");
+    EXPECT_EQ(readFile(recordsFolder() / (stem + " (2).txt")), "the other run's flight\n");
+    EXPECT_EQ(readFlightRecordFile(recordsFolder() / mine).value().size(), 2u);
+    EXPECT_TRUE(logged().contains(LogLevel::Info, "•Flight saved to: '" + (recordsFolder() / mine).string() + "'"));
+}
+
 TEST_F(FlightRecorderTest, StoppingBeforeTheFirstSampleSavesAnEmptyFile) {
     recorder->StartRecording();
     recorder->StopRecording();
