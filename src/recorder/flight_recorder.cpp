@@ -276,7 +276,10 @@ Routine FlightRecorder::slideSaveFileContent(bool isShown) {
 
 RecordRead FlightRecorder::ReadRecodedFile(const std::string& saveFilePath) {
     RecordRead out;
-    if (!fileExists(saveFilePath)) {
+    // A device, pipe or folder at the path is there but is no record: the
+    // read refuses it with its reason below.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::status(saveFilePath, ec))) {
         log().error("•The file you're trying to load does not exstis.", gameObject());
         out.outcome = RecordReadOutcome::Missing;
         return out;

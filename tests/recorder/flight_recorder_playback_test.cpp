@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -125,13 +126,26 @@ TEST_F(PlaybackScene, LoadingAFlightDoesNotPrepareTheDrone) {
     EXPECT_FALSE(drone->FlightRecorderOverride());
 }
 
+TEST_F(PlaybackScene, WithoutARecorderLoadFlightLogsAndStillEntersPlaybackModeWithNoSamples) {
+    makeCapturedDrone();
+    stepFrames(1);
+    capture->dataFromSaveFile = {DataReadingStructure{}};   // an earlier record's
+    const std::string path = (documentsDir() / "FlightRecorder" / "any.txt").string();
+    writeFile(path, formatRecordLine(DataReadingStructure{}) + "\n");
+    EXPECT_FALSE(capture->LoadFlight(path));
+    EXPECT_TRUE(capture->Playbacking);
+    EXPECT_EQ(capture->SaveFileName, "any.txt");
+    EXPECT_TRUE(capture->dataFromSaveFile.empty());
+    EXPECT_TRUE(logged().contains(LogLevel::Error, "•No flight recorder in the scene to load '" + path + "' with."));
+}
+
 // ------------------------------------------------------------------ loading
 
 TEST_F(PlaybackTest, LoadFlightNamesTheFileExactlyAndReadsItsSamples) {
     const std::string name = "Test FlightRecord 05 03 2021 02 07 09.txt";
     const std::string path = writeRecord(name, {sampleAt({1, 2, 3}, 0.5f), sampleAt({4, 5, 6}, -0.5f)});
     capture->UnloadFlight();
-    capture->LoadFlight(path);
+    EXPECT_TRUE(capture->LoadFlight(path));
     EXPECT_EQ(capture->SaveFileName, name);
     EXPECT_TRUE(capture->Playbacking);
     ASSERT_EQ(capture->dataFromSaveFile.size(), 2u);
@@ -146,7 +160,7 @@ TEST_F(PlaybackTest, LoadFlightNamesTheFileExactlyAndReadsItsSamples) {
 TEST_F(PlaybackTest, AMissingFileLoadsNothingButStillEntersPlaybackMode) {
     capture->dataFromSaveFile = {sampleAt({1, 2, 3}, 0)};
     capture->Playbacking = false;
-    capture->LoadFlight((documentsDir() / "FlightRecorder" / "gone.txt").string());
+    EXPECT_FALSE(capture->LoadFlight((documentsDir() / "FlightRecorder" / "gone.txt").string()));
     ASSERT_EQ(logged().entries().size(), 1u);
     EXPECT_EQ(logged().entries()[0].level, LogLevel::Error);
     EXPECT_EQ(logged().entries()[0].text, "•The file you're trying to load does not exstis.");
@@ -172,7 +186,7 @@ TEST_F(PlaybackTest, AMalformedFileKeepsThePreviousSamplesAndLogsTheBadLine) {
                        "\n0#0#0\n");
     capture->Playbacking = false;
     logged().clear();
-    capture->LoadFlight(bad);
+    EXPECT_FALSE(capture->LoadFlight(bad));
     EXPECT_EQ(capture->SaveFileName, "bad.txt");
     EXPECT_FALSE(capture->Playbacking);
     ASSERT_EQ(capture->dataFromSaveFile.size(), 2u);
@@ -180,6 +194,22 @@ TEST_F(PlaybackTest, AMalformedFileKeepsThePreviousSamplesAndLogsTheBadLine) {
     const auto errors = logged().texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "•The flight record '" + bad + "' was not loaded: line 3 has 3 fields, needs 11");
+}
+
+TEST_F(PlaybackTest, ADeviceOrPipeNamedAsARecordIsRefusedWithoutReadingIt) {
+    capture->dataFromSaveFile = {sampleAt({1, 2, 3}, 0)};
+    const std::filesystem::path pipe = documentsDir() / "FlightRecorder" / "pipe.txt";
+    std::filesystem::create_directories(pipe.parent_path());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), pipe.string()}) {
+        logged().clear();
+        EXPECT_FALSE(capture->LoadFlight(path));
+        ASSERT_EQ(capture->dataFromSaveFile.size(), 1u) << path;
+        const auto errors = logged().texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "•The flight record '" + path + "' was not loaded: Cannot read '" + path +
+                                 "': it is not a regular file");
+    }
 }
 
 // ------------------------------------------------------------------ playing
