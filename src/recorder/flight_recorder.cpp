@@ -21,6 +21,7 @@
 #include "platform/ui/text_field.h"
 #include "recorder/flight_record_format.h"
 #include "recorder/flight_recorder_playback.h"
+#include "recorder/record_clock.h"
 #include "recorder/record_file_name.h"
 
 namespace {
@@ -104,31 +105,51 @@ void FlightRecorder::StopRecording() {
     (void)WriteDataToTextFile(std::vector<std::string>(inputData));
 }
 
+// Samples fall due on the record clock, one per kRecordSampleSeconds of game
+// time; the drone is looked at once per frame, after the frame handlers (so
+// PlaybackScript has captured that frame's sticks), and a sample due between
+// two looks is blended from them. A frame of exactly one period takes one
+// sample, the state at its end.
 Routine FlightRecorder::sampleFrames() {
     inputData = {};
     m_isSourceMissingReported = false;
+    // The state where the recording starts: the first period blends from it.
+    std::optional<DataReadingStructure> previous = captureSample(false);
+    double previousPeriods = 0;
+    RecordClock clock;
+    double taken = 0;   // whole periods sampled
     while (_recording) {
         co_await Wait::nextFrame();
-        sampleOnce();
+        clock.advance(time().deltaTime());
+        const double now = clock.periods();
+        const std::optional<DataReadingStructure> current = captureSample(true);
+        for (; taken + 1 <= now; ++taken) {
+            if (!current) continue;   // nothing to record these periods
+            float t = 1;
+            if (previous && now > previousPeriods)
+                t = static_cast<float>(std::min(1.0, (taken + 1 - previousPeriods) / (now - previousPeriods)));
+            inputData.push_back(formatRecordLine(previous ? interpolateSamples(*previous, *current, t) : *current));
+        }
+        previous = current;
+        previousPeriods = now;
     }
     OnRecordingStop.raise();
 }
 
-void FlightRecorder::sampleOnce() {
+std::optional<DataReadingStructure> FlightRecorder::captureSample(bool isMissingReported) {
     FlightRecorderPlayback* source = PlaybackScript.get();
     Rigidbody* body = source ? source->gameObject()->getComponent<Rigidbody>() : nullptr;
     if (!body) {
-        if (!m_isSourceMissingReported)
+        if (isMissingReported && !m_isSourceMissingReported)
             log().warning(source ? "•Nothing recorded: PlaybackScript's object has no Rigidbody"
                                  : "•Nothing recorded: PlaybackScript is not set",
                           gameObject());
-        m_isSourceMissingReported = true;
-        return;
+        m_isSourceMissingReported = m_isSourceMissingReported || isMissingReported;
+        return std::nullopt;
     }
-    const DataReadingStructure sample(source->Roll, source->Pitch, source->Yaw, source->Throttle, body->position(),
-                                      body->rotation().eulerAngles(), body->velocity(), body->angularVelocity(),
-                                      body->drag, body->angularDrag, formatBool(source->LeftHanded));
-    inputData.push_back(formatRecordLine(sample));
+    return DataReadingStructure(source->Roll, source->Pitch, source->Yaw, source->Throttle, body->position(),
+                                body->rotation().eulerAngles(), body->velocity(), body->angularVelocity(),
+                                body->drag, body->angularDrag, formatBool(source->LeftHanded));
 }
 
 // -------------------------------------------------------------------- saving
@@ -328,9 +349,15 @@ void applyMotion(Rigidbody& body, const DataReadingStructure& s) {
 }  // namespace
 
 // The first sample is placed at once; each later frame blends the body a
-// fraction of the way towards the next sample, so it trails the recorded
-// path smoothly. n samples make n - 1 blending steps: the last sample is
-// never applied, and a record of one sample ends in the frame it starts.
+// fraction of the way towards the recording's state at that frame's moment
+// of the record clock, so it trails the recorded path smoothly at the speed
+// it was flown. The target runs one period behind the clock: the first
+// frame of one period blends towards the first sample again, and the last
+// sample is never reached, so at a frame of exactly one period n samples
+// make n - 1 blending steps, each towards the next whole sample. Frames of
+// other lengths blend towards the state between the two samples around
+// their moment; the last step is the one that reaches the last but one
+// sample. A record of one sample ends in the frame it starts.
 Routine FlightRecorder::playPlayback(std::vector<DataReadingStructure> samples, Ref<FlightRecorderPlayback> target,
                                      std::function<void()> callback) {
     log().info("•Started playing playback", gameObject());
@@ -351,14 +378,22 @@ Routine FlightRecorder::playPlayback(std::vector<DataReadingStructure> samples, 
     }
     p->LeftHanded = *isLeftHanded;
 
-    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+    const double lastTarget = static_cast<double>(samples.size()) - 2;
+    RecordClock clock;
+    for (bool isLastStep = samples.size() < 2; !isLastStep;) {
         co_await Wait::nextFrame();
         p = target.get();
         if (!p) {
             log().warning("•Playback ended early: its drone is gone", gameObject());
             co_return;
         }
-        const DataReadingStructure& s = samples[i];
+        clock.advance(time().deltaTime());
+        const double at = std::clamp(clock.periods() - 1, 0.0, lastTarget);
+        isLastStep = at >= lastTarget;
+        const auto i = static_cast<std::size_t>(at);
+        const float between = static_cast<float>(at - static_cast<double>(i));
+        const DataReadingStructure s =
+            between > 0 ? interpolateSamples(samples[i], samples[i + 1], between) : samples[i];
         const float k = Mathf::clamp01(time().deltaTime() * kPlaybackBlendRatePerSecond);
         applySticks(*p, s);
         if (Rigidbody* body = p->gameObject()->getComponent<Rigidbody>()) {

@@ -235,8 +235,8 @@ TEST_F(PlaybackTest, ThreeSamplesPlaceTheFirstBlendTowardsTwoAndNeverApplyTheLas
     expectVector(body->position(), {0, 10, 0});
     EXPECT_EQ(callbacks, 0);
 
-    stepFrames(1);   // k = 0.02 s x 15 of the way towards S[1]; then done
-    const float k = 0.3f;
+    stepFrames(1);   // k = 1/60 s x 15 of the way towards S[1]; then done
+    const float k = 0.25f;
     expectVector(body->position(), {10 * k, 10, 0});
     EXPECT_TRUE(Quaternion::approximately(body->rotation(),
                                           Quaternion::lerp(Quaternion::identity(), Quaternion::euler(0, 90, 0), k)));
@@ -279,7 +279,7 @@ TEST_F(PlaybackTest, UnloadingDuringAPlaybackLetsItFinishWithItsOwnSamples) {
     capture->UnloadFlight();
     stepFrames(2);
     EXPECT_EQ(callbacks, 1);
-    expectVector(body->position(), {3, 10, 0});
+    expectVector(body->position(), {2.5f, 10, 0});
 }
 
 TEST_F(PlaybackTest, APlaybackWhoseDroneIsDestroyedEndsQuietly) {
@@ -342,3 +342,54 @@ TEST_F(PlaybackScene, ARecordedFlightPlaysBackAlongTheSamePath) {
     EXPECT_EQ(finished, 1);
     EXPECT_GT(puppetBody->position().y, path.front().Position.y + 1);
 }
+
+// ------------------------------------------------------------ record clock
+
+struct PlaybackRateCase {
+    const char* name;
+    double frameSeconds;
+};
+
+class PlaybackFrameRates : public RecorderWorld, public ::testing::WithParamInterface<PlaybackRateCase> {
+protected:
+    void SetUp() override {
+        RecorderWorld::SetUp();
+        useFrameSeconds(GetParam().frameSeconds);
+        makeCapturedDrone();
+        capture->Playbacking = true;
+        makeRecorder();
+        stepFrames(1);
+    }
+};
+
+// A second of flight (61 samples, the roll stick rising 0.01 a sample)
+// plays for a second of game time at any frame rate, its sticks those of
+// the recording's moment one period behind the clock.
+TEST_P(PlaybackFrameRates, PlayASecondOfFlightInASecondOfGameTime) {
+    std::vector<DataReadingStructure> samples;
+    for (int k = 0; k <= 60; ++k) samples.push_back(sampleAt({static_cast<float>(k), 10, 0}, 0.01f * k));
+    capture->dataFromSaveFile = samples;
+    int finished = 0;
+    capture->StartPlayback([&] { ++finished; });
+
+    const float frame = static_cast<float>(GetParam().frameSeconds);
+    double seconds = 0;
+    int frames = 0;
+    while (finished == 0 && frames < 1000) {
+        stepFrames(1);
+        ++frames;
+        seconds += frame;
+        const float expectedRoll = std::clamp(static_cast<float>(seconds * 60 - 1), 0.0f, 59.0f) * 0.01f;
+        EXPECT_NEAR(capture->Roll, expectedRoll, 1e-4f) << "frame " << frames;
+    }
+    EXPECT_EQ(finished, 1);
+    // It ends in the first frame that reaches the last but one sample's moment.
+    EXPECT_GE(seconds, 1.0 - 1e-6);
+    EXPECT_LT(seconds - frame, 1.0 - 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PlaybackFrameRates,
+                         ::testing::Values(PlaybackRateCase{"At30", 1.0 / 30}, PlaybackRateCase{"At50", 0.02},
+                                           PlaybackRateCase{"At60", 1.0 / 60}, PlaybackRateCase{"At144", 1.0 / 144}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
