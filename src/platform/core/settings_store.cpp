@@ -68,6 +68,9 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::load() {
+    // A game killed mid-save left its temporary file; the start clears it
+    // even when no setting is saved this time.
+    if (const fs::path folder = m_file.parent_path(); !folder.empty()) (void)removeStaleTemporaryFiles(folder);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(m_file, ec))) return;
 

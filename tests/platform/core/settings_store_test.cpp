@@ -1,5 +1,6 @@
 #include "platform/core/settings_store.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -151,6 +152,19 @@ TEST_F(SettingsStoreTest, CrashMidSaveLeavesTheOldFileAndALaterSaveRetries) {
 
     ASSERT_TRUE(store.save().ok());
     EXPECT_EQ(SettingsStore(file, log).getFloat("best"), 59.25f);
+}
+
+TEST_F(SettingsStoreTest, OpeningRemovesTheTemporaryFileOfAKilledSave) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);   // its id now names no running writer
+    const fs::path leftover = file.parent_path() / (".settings.json.tmp-" + std::to_string(child) + "-0");
+    putBytes(file, "{\"best\": 61.5}");
+    putBytes(leftover, "{\"best\": 5");
+    SettingsStore store(file, log);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(store.getFloat("best"), 61.5f);
+    EXPECT_EQ(filesInDataFolder(), 1u);
 }
 
 TEST_F(SettingsStoreTest, NonFiniteFloatIsRefused) {
