@@ -213,6 +213,8 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     engineOptions.workerMode = WorkerMode::Lockstep;
     engineOptions.isHeadless = true;
     engineOptions.logToConsole = options.logToConsole;
+    auto capture = std::make_shared<LogCapture>();
+    engineOptions.logSinks.push_back(capture);
     std::unique_ptr<AdProvider> adProvider = makeAdProvider(options.ads);
     if (!adProvider) {
         err << "dronesim run: unknown --ads value '" << options.ads << "' (none or demo)\n";
@@ -226,8 +228,6 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         // frame duration is taken as it is.
         if (options.frameSeconds > engine.time().maximumDeltaTime())
             engine.time().setMaximumDeltaTime(std::nextafter(static_cast<float>(options.frameSeconds), 1e9f));
-        auto capture = std::make_shared<LogCapture>();
-        engine.log().addSink(capture);
 
         // Loop order: input first, then physics, then what renders.
         Input* input = engine.addService(std::make_unique<Input>(engine.log(), std::move(inputSettings)));

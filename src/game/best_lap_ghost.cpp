@@ -130,7 +130,8 @@ void BestLapGhost::makeGhostObject() {
 void BestLapGhost::loadGhost() {
     const std::filesystem::path file = ghostFile();
     if (!fileExists(file)) return;
-    Result<GhostLap> read = readGhostLap(file);
+    const float storedLap = engine().settings().getFloat(kLapKey, std::numeric_limits<float>::quiet_NaN());
+    Result<GhostLap> read = readGhostLap(file, storedLap);
     if (!read) {
         log().warning("The best lap ghost '" + file.string() + "' cannot be read (" + read.error() +
                           "); it is ignored until a new best lap replaces it",

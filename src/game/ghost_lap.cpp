@@ -28,12 +28,16 @@ DataReadingStructure blend(const DataReadingStructure& a, const DataReadingStruc
 
 }  // namespace
 
+std::size_t GhostLap::sampleCountOf(float lapSeconds, float periodSeconds) {
+    // The small allowance keeps a lap of whole periods from growing a last
+    // sample out of rounding.
+    return static_cast<std::size_t>(std::ceil(std::max(lapSeconds, 0.0f) / periodSeconds - 1e-3f)) + 1;
+}
+
 GhostLap GhostLap::resample(const std::vector<TimedSample>& taken, float lapSeconds) {
     if (taken.empty()) return GhostLap();
     const float end = std::max({lapSeconds, taken.back().lapSeconds, 0.0f});
-    // The small allowance keeps a lap of whole periods from growing a last
-    // sample out of rounding.
-    const auto periods = static_cast<std::size_t>(std::ceil(end / kSampleSeconds - 1e-3f));
+    const std::size_t periods = sampleCountOf(end, kSampleSeconds) - 1;
     std::vector<DataReadingStructure> samples;
     samples.reserve(periods + 1);
     std::size_t next = 0;   // first taken sample later than the moment wanted
@@ -55,12 +59,12 @@ GhostLap GhostLap::resample(const std::vector<TimedSample>& taken, float lapSeco
 }
 
 float GhostLap::durationSeconds() const {
-    return m_samples.empty() ? 0.0f : static_cast<float>(m_samples.size() - 1) * kSampleSeconds;
+    return m_samples.empty() ? 0.0f : static_cast<float>(m_samples.size() - 1) * m_periodSeconds;
 }
 
 GhostPose GhostLap::poseAt(float lapSeconds) const {
     if (m_samples.empty()) return {};
-    const float position = Mathf::clamp(lapSeconds / kSampleSeconds, 0.0f, static_cast<float>(m_samples.size() - 1));
+    const float position = Mathf::clamp(lapSeconds / m_periodSeconds, 0.0f, static_cast<float>(m_samples.size() - 1));
     const auto index = std::min(static_cast<std::size_t>(position), m_samples.size() - 1);
     const DataReadingStructure& a = m_samples[index];
     const DataReadingStructure& b = m_samples[std::min(index + 1, m_samples.size() - 1)];
@@ -69,11 +73,15 @@ GhostPose GhostLap::poseAt(float lapSeconds) const {
             Quaternion::slerp(Quaternion::euler(a.Rotation), Quaternion::euler(b.Rotation), t)};
 }
 
-Result<GhostLap> readGhostLap(const std::filesystem::path& file) {
+Result<GhostLap> readGhostLap(const std::filesystem::path& file, float lapSeconds) {
     auto read = readFlightRecordFile(file);
     if (!read) return Result<GhostLap>::failure(read.error());
     if (read.value().empty()) return Result<GhostLap>::failure(std::string("'").append(file.string()) + "' holds no samples");
-    return GhostLap(std::move(read).value());
+    const std::size_t count = read.value().size();
+    const bool isEarlier = std::isfinite(lapSeconds) &&
+                           count == GhostLap::sampleCountOf(lapSeconds, GhostLap::kEarlierSampleSeconds) &&
+                           count != GhostLap::sampleCountOf(lapSeconds, GhostLap::kSampleSeconds);
+    return GhostLap(std::move(read).value(), isEarlier ? GhostLap::kEarlierSampleSeconds : GhostLap::kSampleSeconds);
 }
 
 Status writeGhostLap(const std::filesystem::path& file, const GhostLap& lap) {

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/scenes/field_codec.h"
+#include "scene/display_msg.h"
 #include "recorder/flight_recorder_playback.h"
 
 const ComponentType& LastFlightLoader::type() {
@@ -52,9 +53,12 @@ bool LastFlightLoader::LoadLastFlight() {
     const std::optional<std::filesystem::path> newest = newestRecord(folder);
     if (!newest) {
         log().warning("No flight record in '" + folder.string() + "' to load; record a flight first", gameObject());
+        DisplayMsg::showAll(scene(), kNoRecordMessage, kMessageSeconds);
         return false;
     }
     log().info("•Loading the last flight: '" + newest->string() + "'", gameObject());
-    target->LoadFlight(newest->string());
-    return true;
+    // The message follows what the load did: the reason is in the log.
+    const bool isLoaded = target->LoadFlight(newest->string()) && !target->dataFromSaveFile.empty();
+    DisplayMsg::showAll(scene(), isLoaded ? kLoadedMessage : kNotLoadedMessage, kMessageSeconds);
+    return isLoaded;
 }

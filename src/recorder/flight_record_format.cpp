@@ -145,6 +145,19 @@ std::string parseRecordLineInto(std::string_view line, DataReadingStructure& s) 
     if (!parseFloatInto(fields[8], s.Drag)) return "bad drag \"" + std::string(fields[8]) + "\"";
     if (!parseFloatInto(fields[9], s.AngularDrag))
         return "bad angular drag \"" + std::string(fields[9]) + "\"";
+    // A number past the float range reads as infinity, which the writer can
+    // only store as 0 and which would fling the replay drone away: the line
+    // is as bad as one that does not parse.
+    auto isFinite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    auto outOfRange = [&](const char* name, std::size_t field) {
+        return std::string(name) + " \"" + std::string(fields[field]) + "\" is beyond the float range";
+    };
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(*scalars[i])) return outOfRange(kScalarNames[i], static_cast<std::size_t>(i));
+    for (int i = 0; i < 4; ++i)
+        if (!isFinite(*vectors[i])) return outOfRange(kVectorNames[i], static_cast<std::size_t>(4 + i));
+    if (!std::isfinite(s.Drag)) return outOfRange("drag", 8);
+    if (!std::isfinite(s.AngularDrag)) return outOfRange("angular drag", 9);
     s.LeftHanded.assign(fields[10]);
     return {};
 }
@@ -212,7 +225,7 @@ Result<std::vector<DataReadingStructure>> parseRecordLines(const std::vector<std
 // them (LF, CR LF or a lone CR; a final line end adds no empty line): a
 // string per line would cost an allocation each.
 Result<std::vector<DataReadingStructure>> readFlightRecordFile(const std::filesystem::path& path) {
-    auto text = readTextFile(path);
+    auto text = readTextFile(path, FileSizeLimit::kFlightRecord);
     if (!text) return Result<std::vector<DataReadingStructure>>::failure(text.error());
     const std::string_view all = text.value();
     std::vector<std::string_view> lines;

@@ -21,6 +21,7 @@
 #include "platform/ui/text_field.h"
 #include "recorder/flight_record_format.h"
 #include "recorder/flight_recorder_playback.h"
+#include "recorder/record_clock.h"
 #include "recorder/record_file_name.h"
 
 namespace {
@@ -29,6 +30,8 @@ constexpr const char* kRecordsFolderName = "FlightRecorder";
 constexpr float kPanelTravel = 45;
 constexpr float kSlideRatePerSecond = 10;
 constexpr float kPlaybackBlendRatePerSecond = 15;
+// Names taken by others between the choice and the write before a save gives up.
+constexpr int kNameAttempts = 100;
 
 bool existsAtAll(const std::filesystem::path& path) {
     std::error_code ec;
@@ -102,31 +105,51 @@ void FlightRecorder::StopRecording() {
     (void)WriteDataToTextFile(std::vector<std::string>(inputData));
 }
 
+// Samples fall due on the record clock, one per kRecordSampleSeconds of game
+// time; the drone is looked at once per frame, after the frame handlers (so
+// PlaybackScript has captured that frame's sticks), and a sample due between
+// two looks is blended from them. A frame of exactly one period takes one
+// sample, the state at its end.
 Routine FlightRecorder::sampleFrames() {
     inputData = {};
     m_isSourceMissingReported = false;
+    // The state where the recording starts: the first period blends from it.
+    std::optional<DataReadingStructure> previous = captureSample(false);
+    double previousPeriods = 0;
+    RecordClock clock;
+    double taken = 0;   // whole periods sampled
     while (_recording) {
         co_await Wait::nextFrame();
-        sampleOnce();
+        clock.advance(time().deltaTime());
+        const double now = clock.periods();
+        const std::optional<DataReadingStructure> current = captureSample(true);
+        for (; taken + 1 <= now; ++taken) {
+            if (!current) continue;   // nothing to record these periods
+            float t = 1;
+            if (previous && now > previousPeriods)
+                t = static_cast<float>(std::min(1.0, (taken + 1 - previousPeriods) / (now - previousPeriods)));
+            inputData.push_back(formatRecordLine(previous ? interpolateSamples(*previous, *current, t) : *current));
+        }
+        previous = current;
+        previousPeriods = now;
     }
     OnRecordingStop.raise();
 }
 
-void FlightRecorder::sampleOnce() {
+std::optional<DataReadingStructure> FlightRecorder::captureSample(bool isMissingReported) {
     FlightRecorderPlayback* source = PlaybackScript.get();
     Rigidbody* body = source ? source->gameObject()->getComponent<Rigidbody>() : nullptr;
     if (!body) {
-        if (!m_isSourceMissingReported)
+        if (isMissingReported && !m_isSourceMissingReported)
             log().warning(source ? "•Nothing recorded: PlaybackScript's object has no Rigidbody"
                                  : "•Nothing recorded: PlaybackScript is not set",
                           gameObject());
-        m_isSourceMissingReported = true;
-        return;
+        m_isSourceMissingReported = m_isSourceMissingReported || isMissingReported;
+        return std::nullopt;
     }
-    const DataReadingStructure sample(source->Roll, source->Pitch, source->Yaw, source->Throttle, body->position(),
-                                      body->rotation().eulerAngles(), body->velocity(), body->angularVelocity(),
-                                      body->drag, body->angularDrag, formatBool(source->LeftHanded));
-    inputData.push_back(formatRecordLine(sample));
+    return DataReadingStructure(source->Roll, source->Pitch, source->Yaw, source->Throttle, body->position(),
+                                body->rotation().eulerAngles(), body->velocity(), body->angularVelocity(),
+                                body->drag, body->angularDrag, formatBool(source->LeftHanded));
 }
 
 // -------------------------------------------------------------------- saving
@@ -145,9 +168,19 @@ bool FlightRecorder::WriteDataToTextFile(const std::vector<std::string>& lines) 
         return false;
     };
     if (!CreateDirectoryForRecords()) return keep("no records folder.");
-    std::optional<std::filesystem::path> path = CreateTextFile();
-    if (!path) return keep("no free file name.");
-    if (Status written = writeAllLines(*path, lines); !written) return keep(written.error() + ".");
+    std::string contents;
+    for (const std::string& line : lines) (contents += line) += '\n';
+    // The free name is only a guess: another game or run saving into the
+    // same folder in the same second may take it first. The file is created
+    // only where nothing is, so the loser takes the next free name.
+    std::optional<std::filesystem::path> path;
+    for (int attempt = 0;; ++attempt) {
+        path = CreateTextFile();
+        if (!path) return keep("no free file name.");
+        NewFileStatus written = writeNewTextFile(*path, contents);
+        if (written.status) break;
+        if (!written.isTaken || attempt >= kNameAttempts) return keep(written.status.error() + ".");
+    }
     m_unsavedLines.reset();
 
     showNotice("");
@@ -209,9 +242,16 @@ void FlightRecorder::renameSavedFile(const std::filesystem::path& savedPath) {
     }
     if (typed.verdict == RecordNameVerdict::Usable) {
         const std::filesystem::path folder(_folderPath);
-        std::optional<std::filesystem::path> target = joinPath(folder, typed.name + ".txt");
-        if (existsAtAll(*target)) target = freeRecordPath(folder, withoutTxt(GenerateFileName(typed.name)));
-        Status moved = target ? moveFile(savedPath, *target) : Status::failure("no free file name");
+        Status moved = Status::failure("no free file name");
+        // As for the save: a name found free may be taken before the move,
+        // which never replaces it; the next free name is then tried.
+        for (int attempt = 0; attempt <= kNameAttempts; ++attempt) {
+            std::optional<std::filesystem::path> target = joinPath(folder, typed.name + ".txt");
+            if (existsAtAll(*target)) target = freeRecordPath(folder, withoutTxt(GenerateFileName(typed.name)));
+            if (!target) break;
+            moved = moveFile(savedPath, *target);
+            if (moved || !existsAtAll(savedPath) || !existsAtAll(*target)) break;
+        }
         if (!moved) {
             log().error("•The saved flight was not renamed: " + moved.error(), gameObject());
             showNotice("The flight could not be renamed.");
@@ -257,7 +297,10 @@ Routine FlightRecorder::slideSaveFileContent(bool isShown) {
 
 RecordRead FlightRecorder::ReadRecodedFile(const std::string& saveFilePath) {
     RecordRead out;
-    if (!fileExists(saveFilePath)) {
+    // A device, pipe or folder at the path is there but is no record: the
+    // read refuses it with its reason below.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::status(saveFilePath, ec))) {
         log().error("•The file you're trying to load does not exstis.", gameObject());
         out.outcome = RecordReadOutcome::Missing;
         return out;
@@ -306,9 +349,15 @@ void applyMotion(Rigidbody& body, const DataReadingStructure& s) {
 }  // namespace
 
 // The first sample is placed at once; each later frame blends the body a
-// fraction of the way towards the next sample, so it trails the recorded
-// path smoothly. n samples make n - 1 blending steps: the last sample is
-// never applied, and a record of one sample ends in the frame it starts.
+// fraction of the way towards the recording's state at that frame's moment
+// of the record clock, so it trails the recorded path smoothly at the speed
+// it was flown. The target runs one period behind the clock: the first
+// frame of one period blends towards the first sample again, and the last
+// sample is never reached, so at a frame of exactly one period n samples
+// make n - 1 blending steps, each towards the next whole sample. Frames of
+// other lengths blend towards the state between the two samples around
+// their moment; the last step is the one that reaches the last but one
+// sample. A record of one sample ends in the frame it starts.
 Routine FlightRecorder::playPlayback(std::vector<DataReadingStructure> samples, Ref<FlightRecorderPlayback> target,
                                      std::function<void()> callback) {
     log().info("•Started playing playback", gameObject());
@@ -329,14 +378,22 @@ Routine FlightRecorder::playPlayback(std::vector<DataReadingStructure> samples, 
     }
     p->LeftHanded = *isLeftHanded;
 
-    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+    const double lastTarget = static_cast<double>(samples.size()) - 2;
+    RecordClock clock;
+    for (bool isLastStep = samples.size() < 2; !isLastStep;) {
         co_await Wait::nextFrame();
         p = target.get();
         if (!p) {
             log().warning("•Playback ended early: its drone is gone", gameObject());
             co_return;
         }
-        const DataReadingStructure& s = samples[i];
+        clock.advance(time().deltaTime());
+        const double at = std::clamp(clock.periods() - 1, 0.0, lastTarget);
+        isLastStep = at >= lastTarget;
+        const auto i = static_cast<std::size_t>(at);
+        const float between = static_cast<float>(at - static_cast<double>(i));
+        const DataReadingStructure s =
+            between > 0 ? interpolateSamples(samples[i], samples[i + 1], between) : samples[i];
         const float k = Mathf::clamp01(time().deltaTime() * kPlaybackBlendRatePerSecond);
         applySticks(*p, s);
         if (Rigidbody* body = p->gameObject()->getComponent<Rigidbody>()) {

@@ -50,8 +50,8 @@ struct RecordRead {
 // Records the player's quadcopter into flight record files and hosts the
 // playback routines. One per scene, reachable through Instance.
 //
-// While recording, a routine takes one sample per rendered frame (after the
-// frame handlers, so PlaybackScript has captured that frame's sticks) and
+// While recording, a routine takes one sample per kRecordSampleSeconds of
+// game time (record_clock.h; blended between the frames around it) and
 // keeps the lines in memory; stopping writes them all to a new time-stamped
 // file under the documents folder's "FlightRecorder". A save never replaces
 // an existing record and goes through a temporary file, so a crash leaves
@@ -117,7 +117,7 @@ public:
     RecordRead ReadRecodedFile(const std::string& saveFilePath);
 
     // Starts a routine here that moves `target`'s drone through `samples`,
-    // one per rendered frame, then runs `callback`; its handle also goes to
+    // one per kRecordSampleSeconds of game time, then runs `callback`; its handle also goes to
     // C_Playback. Empty samples or a missing target start nothing.
     RoutineHandle StartPlayingPlayback(std::vector<DataReadingStructure> samples, FlightRecorderPlayback* target,
                                        std::function<void()> callback);
@@ -149,7 +149,9 @@ private:
     void renameSavedFile(const std::filesystem::path& savedPath);
     void detachRenameListeners();
     void showNotice(const std::string& text);
-    void sampleOnce();
+    // The drone's state now as a sample; none without a source (logged
+    // once per recording when `isMissingReported`).
+    std::optional<DataReadingStructure> captureSample(bool isMissingReported);
 
     bool _recording = false;
     std::string _folderPath;

@@ -90,10 +90,12 @@ void FlightRecorderPlayback::PrepareDroneForPlaybackFlight(DroneMovementScript* 
     obj->FlightRecorderOverride(true);
 }
 
-void FlightRecorderPlayback::LoadFlight(const std::string& flightPath) {
+bool FlightRecorderPlayback::LoadFlight(const std::string& flightPath) {
     SaveFileName = lastComponentOf(flightPath);
-    if (!DecodeSavedFile(flightPath)) return;
+    const RecordReadOutcome read = DecodeSavedFile(flightPath);
+    if (read == RecordReadOutcome::Unreadable) return false;
     Playbacking = !SaveFileName.empty();
+    return read == RecordReadOutcome::Read;
 }
 
 void FlightRecorderPlayback::UnloadFlight() {
@@ -102,17 +104,20 @@ void FlightRecorderPlayback::UnloadFlight() {
     Playbacking = false;
 }
 
-bool FlightRecorderPlayback::DecodeSavedFile(const std::string& flightPath) {
+RecordReadOutcome FlightRecorderPlayback::DecodeSavedFile(const std::string& flightPath) {
     FlightRecorder* recorder = FlightRecorder::Instance.get();
     if (!recorder) recorder = scene().findObjectOfType<FlightRecorder>();
     if (!recorder) {
+        // Nothing read, as for a missing file: no samples of an earlier
+        // record may stay under the new name.
         log().error("•No flight recorder in the scene to load '" + flightPath + "' with.", gameObject());
-        return false;
+        dataFromSaveFile = {};
+        return RecordReadOutcome::Missing;
     }
     RecordRead read = recorder->ReadRecodedFile(flightPath);
-    if (read.outcome == RecordReadOutcome::Unreadable) return false;
+    if (read.outcome == RecordReadOutcome::Unreadable) return read.outcome;
     dataFromSaveFile = std::move(read.samples);
-    return true;
+    return read.outcome;
 }
 
 void FlightRecorderPlayback::StartPlayback(std::function<void()> _callback) {

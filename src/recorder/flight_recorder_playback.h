@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "recorder/data_reading_structure.h"
+#include "recorder/flight_recorder.h"
 #include "recorder/i_flight_recorder.h"
 
 class DroneMovement;
@@ -39,18 +40,21 @@ public:
 
     // ---- operations
 
-    // Names the file, reads it and enters playback mode. A missing file
-    // leaves no samples but still enters playback mode; a malformed one
-    // keeps the previous samples and mode (only SaveFileName changes). Does
-    // not prepare the drone: only starting in playback mode does.
-    void LoadFlight(const std::string& flightPath);
+    // Names the file, reads it and enters playback mode. A missing file, or
+    // no recorder in the scene to read it with, leaves no samples but still
+    // enters playback mode; a malformed one keeps the previous samples and
+    // mode (only SaveFileName changes). Each failure is logged. True only
+    // when the file was read (its samples are then dataFromSaveFile, none
+    // for an empty file), so a caller can tell the player what happened.
+    // Does not prepare the drone: only starting in playback mode does.
+    bool LoadFlight(const std::string& flightPath);
     // Drops the samples and leaves playback mode; a running playback goes on
     // with the samples it started with.
     void UnloadFlight();
     // Reads the file through the scene's recorder into dataFromSaveFile.
-    // False (nothing changed) when there is no recorder or the file exists
-    // but does not read whole.
-    bool DecodeSavedFile(const std::string& flightPath);
+    // Missing (no samples left) when there is no file or no recorder;
+    // Unreadable (nothing changed) when the file does not read whole.
+    RecordReadOutcome DecodeSavedFile(const std::string& flightPath);
     // Plays dataFromSaveFile through the recorder; `_callback` runs when the
     // playback finishes. Logs "•Playback data not loaded." when there are no
     // samples. Several playbacks may run at once.

@@ -50,6 +50,29 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+// The code points of well-formed UTF-8 (checked before).
+template <class Visit>
+void forEachCodePoint(std::string_view text, Visit visit) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+        char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        visit(cp);
+        i += length;
+    }
+}
+
+// Marks and embeddings that reorder how the text around them is shown: a
+// name "abc<RLO>txt.exe" would display as "abcexe.txt".
+bool isDirectionControl(char32_t cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// The C1 controls (U+0080 to U+009F), the two-byte twins of the ASCII ones.
+bool isC1Control(char32_t cp) { return cp >= 0x80 && cp <= 0x9F; }
+
 bool existsAtAll(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -82,6 +105,13 @@ RecordName checkRecordName(std::string_view typed) {
             return refuse("A name cannot contain < > : \" | ? or *.");
     }
     if (!isValidUtf8(out.name)) return refuse("A name must be plain text.");
+    bool hasDirectionControl = false, hasC1Control = false;
+    forEachCodePoint(out.name, [&](char32_t cp) {
+        hasDirectionControl = hasDirectionControl || isDirectionControl(cp);
+        hasC1Control = hasC1Control || isC1Control(cp);
+    });
+    if (hasC1Control) return refuse("A name cannot contain control characters.");
+    if (hasDirectionControl) return refuse("A name cannot contain text-direction marks.");
     if (out.name.front() == '.') return refuse("A name cannot start with a dot.");
     if (out.name.size() > kLongestRecordName) return refuse("That name is too long.");
     out.verdict = RecordNameVerdict::Usable;

@@ -31,7 +31,9 @@ struct RecordName {
 // The typed text is outside input: it must never name a file outside the
 // records folder, a hidden file or one other systems cannot copy. Surrounding
 // white space is dropped; a name is refused when it has a path separator
-// ("/" or "\"), a control character, one of < > : " | ? *, invalid UTF-8,
+// ("/" or "\"), a control character (C0 or C1), a text-direction mark or
+// embedding (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069:
+// they make a name display as another), one of < > : " | ? *, invalid UTF-8,
 // starts with "." (so "." and ".." too) or is longer than
 // kLongestRecordName bytes (the stamped form must still fit a file name).
 RecordName checkRecordName(std::string_view typed);

@@ -83,6 +83,7 @@ void TrackManager::awake() {
     // hand-edited file) would make every real lap look slower; it is ignored
     // here and replaced by the next completed lap.
     if (!std::isfinite(stored) || stored <= 0) {
+        settings.markUnusable(kBestLapKey);   // the file is copied aside before the next lap replaces it
         log().warning(std::string("Stored best lap \"") + kBestLapKey +
                           "\" is not a lap time in seconds; it is ignored until a lap replaces it",
                       gameObject());

@@ -142,6 +142,20 @@ TEST_F(HeadlessRun, ReportsWhatTheSceneAndScriptImply) {
     EXPECT_TRUE(printed.empty());
 }
 
+TEST_F(HeadlessRun, ADamagedSettingsFileIsWarnedAboutInTheReportLog) {
+    std::filesystem::create_directories(file("data"));
+    write(file("data") / "settings.json", "{\"TRAVOLK\": ");
+    HeadlessRunOptions o = options("tiny", 1);
+    o.dataFolder = file("data");
+    o.reportPath = file("report.json").string();
+    ASSERT_EQ(run(o), kExitSuccess) << errors;
+    const SceneJson report = SceneJson::parse(read(file("report.json")));
+    const SceneJson& first = report.at("log").at(0);
+    EXPECT_EQ(first.at("level"), "warning");
+    EXPECT_EQ(first.at("text"), "Settings file '" + (file("data") / "settings.json").string() +
+                                    "' is damaged (not valid JSON); it is kept as it is until a setting changes");
+}
+
 TEST_F(HeadlessRun, RepeatsByteForByteAndFollowsTheSeed) {
     write(file("keys.json"), R"({"events": [{"frame": 2, "key_down": "I"}, {"time": 0.2, "key_up": "I"}]})");
     auto reportOf = [&](std::uint64_t seed) {

@@ -70,11 +70,12 @@ protected:
     // A ghost file of a lap of `seconds` along +x at 2 m/s from (0, 20, 0)
     // (or a file of `fileText`), stored as the best lap, settings saved as
     // the game leaves them.
-    void storeStraightGhost(float seconds, const std::optional<std::string>& fileText = std::nullopt) {
+    void storeStraightGhost(float seconds, const std::optional<std::string>& fileText = std::nullopt,
+                            float periodSeconds = GhostLap::kSampleSeconds) {
         std::vector<DataReadingStructure> samples;
-        for (int i = 0; static_cast<float>(i) * GhostLap::kSampleSeconds <= seconds + 1e-4f; ++i) {
+        for (int i = 0; static_cast<float>(i) * periodSeconds <= seconds + 1e-4f; ++i) {
             DataReadingStructure s;
-            s.Position = {2 * static_cast<float>(i) * GhostLap::kSampleSeconds, 20, 0};
+            s.Position = {2 * static_cast<float>(i) * periodSeconds, 20, 0};
             samples.push_back(s);
         }
         if (!fileText) {
@@ -95,8 +96,8 @@ TEST_F(GhostWorld, AFasterLapReplacesTheGhostFileAndASlowerOneLeavesIt) {
     flyLap(10);   // 3 × 11 frames: 0.66 s
     Result<GhostLap> first = readGhostLap(ghostFile());
     ASSERT_TRUE(first) << first.error();
-    // A sample every 0.05 s from 0, the last where the lap ended.
-    ASSERT_EQ(first.value().samples().size(), 15u);
+    // A sample every 1/60 s from 0, the last where the lap ended.
+    ASSERT_EQ(first.value().samples().size(), 41u);
     EXPECT_LT(Vector3::distance(first.value().samples().front().Position, track.gates[0]->transform().position()), 0.1f);
     EXPECT_LT(Vector3::distance(first.value().samples().back().Position, track.gates[3]->transform().position()), 0.1f);
     EXPECT_NEAR(settings().getFloat(BestLapGhost::kLapKey), 0.66f, 1e-4f);
@@ -109,7 +110,7 @@ TEST_F(GhostWorld, AFasterLapReplacesTheGhostFileAndASlowerOneLeavesIt) {
     flyLap(4);   // 0.3 s
     Result<GhostLap> faster = readGhostLap(ghostFile());
     ASSERT_TRUE(faster) << faster.error();
-    EXPECT_EQ(faster.value().samples().size(), 7u);
+    EXPECT_EQ(faster.value().samples().size(), 19u);
     EXPECT_NEAR(settings().getFloat(BestLapGhost::kLapKey), 0.3f, 1e-4f);
     EXPECT_TRUE(warnings().empty());
     EXPECT_TRUE(logged().texts(LogLevel::Error).empty());
@@ -137,6 +138,7 @@ TEST_F(GhostWorld, TheGhostOfALapFliesTheLaterLapsAfterARestart) {
 struct ClockCase {
     std::string name;
     double frameSeconds;
+    float filePeriodSeconds = GhostLap::kSampleSeconds;
 };
 
 class GhostClock : public GhostWorld, public ::testing::WithParamInterface<ClockCase> {};
@@ -144,7 +146,7 @@ class GhostClock : public GhostWorld, public ::testing::WithParamInterface<Clock
 // Whatever the frame rate, the ghost is where the best lap was at the time
 // the lap clock shows in that frame, and goes when the best lap ended.
 TEST_P(GhostClock, TheGhostFollowsTheSamplesInStepWithTheLapClock) {
-    storeStraightGhost(2.0f);
+    storeStraightGhost(2.0f, std::nullopt, GetParam().filePeriodSeconds);
     race(GetParam().frameSeconds);
     startLap();
     int framesShown = 0;
@@ -165,7 +167,9 @@ TEST_P(GhostClock, TheGhostFollowsTheSamplesInStepWithTheLapClock) {
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, GhostClock,
                          ::testing::Values(ClockCase{"OneStepPerFrame", 0.02}, ClockCase{"SixtyPerSecond", 1.0 / 60},
-                                           ClockCase{"SlowFrames", 0.05}),
+                                           ClockCase{"SlowFrames", 0.05},
+                                           // A ghost file of an earlier version of the game.
+                                           ClockCase{"FileAtTheEarlierPeriod", 1.0 / 60, GhostLap::kEarlierSampleSeconds}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(GhostWorld, TheStoredSettingTurnsTheGhostOffButTheBestLapIsStillKept) {
@@ -279,11 +283,12 @@ TEST(GhostLapTest, ResamplesAtTheFixedPeriodAndBlendsBetweenSamples) {
         taken.push_back(s);
     }
     const GhostLap lap = GhostLap::resample(taken, 0.21f);
-    ASSERT_EQ(lap.samples().size(), 6u);   // 0, 0.05, ..., 0.2, then the end at 0.21
+    constexpr float kPeriod = GhostLap::kSampleSeconds;
+    ASSERT_EQ(lap.samples().size(), 14u);   // 0, 1/60, ..., 12/60, then the end at 0.21
     for (std::size_t i = 0; i + 1 < lap.samples().size(); ++i)
-        EXPECT_NEAR(lap.samples()[i].Position.x, 4 * 0.05f * static_cast<float>(i), 1e-4f) << i;
+        EXPECT_NEAR(lap.samples()[i].Position.x, 4 * kPeriod * static_cast<float>(i), 1e-4f) << i;
     EXPECT_NEAR(lap.samples().back().Position.x, 4 * 0.21f, 1e-4f);
-    EXPECT_NEAR(lap.durationSeconds(), 0.25f, 1e-6f);
+    EXPECT_NEAR(lap.durationSeconds(), 13 * kPeriod, 1e-6f);
 
     const GhostPose middle = lap.poseAt(0.125f);
     EXPECT_NEAR(middle.position.x, 0.5f, 1e-4f);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "game/last_flight_loader.h"
+#include "platform/ui/text.h"
+#include "scene/display_msg.h"
 #include "recorder/flight_recorder.h"
 #include "recorder/flight_recorder_playback.h"
 #include "support/headless_world.h"
@@ -22,6 +24,9 @@ protected:
         GameObject* replay = create("Replay Drone");
         playback = replay->addComponent<FlightRecorderPlayback>();
         loader = replay->addComponent<LastFlightLoader>();
+        GameObject* messages = create("Message");
+        message = messages->addComponent<Text>();
+        messages->addComponent<DisplayMsg>([&](DisplayMsg& d) { d.msgTxt = message; });
         stepFrames(1);
     }
 
@@ -42,6 +47,7 @@ protected:
 
     FlightRecorderPlayback* playback = nullptr;
     LastFlightLoader* loader = nullptr;
+    Text* message = nullptr;
 };
 
 TEST_F(LastFlightLoaderTest, LoadsTheRecordWrittenLastWhateverItsName) {
@@ -74,6 +80,35 @@ TEST_F(LastFlightLoaderTest, WithoutRecordsSaysSoAndLoadsNothing) {
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0], "No flight record in '" + folder().string() + "' to load; record a flight first");
     EXPECT_TRUE(logged().texts(LogLevel::Error).empty());
+    EXPECT_EQ(message->text, LastFlightLoader::kNoRecordMessage);
 }
+
+struct LoadMessageCase {
+    const char* name;
+    const char* contents;   // of the newest record
+    bool isLoaded;
+    const char* message;
+};
+
+class LastFlightMessages : public LastFlightLoaderTest, public ::testing::WithParamInterface<LoadMessageCase> {};
+
+// The panel says what the load did, not what it was hoped to do.
+TEST_P(LastFlightMessages, ThePanelSaysWhatTheLoadDid) {
+    writeRecord("FlightRecord 05 03 2021 02 07 09.txt", 2, std::chrono::seconds(60));
+    std::filesystem::create_directories(folder());
+    std::ofstream(folder() / "Newest.txt", std::ios::binary) << GetParam().contents;
+    EXPECT_EQ(loader->LoadLastFlight(), GetParam().isLoaded);
+    EXPECT_EQ(message->text, GetParam().message);
+}
+
+const LoadMessageCase kLoadMessageCases[] = {
+    {"Readable", "0#0#0#0#(1,2,3)#(0,0,0)#(0,0,0)#(0,0,0)#0#0#False\n", true, LastFlightLoader::kLoadedMessage},
+    {"BadLine", "0#0#0\n", false, LastFlightLoader::kNotLoadedMessage},
+    {"PastTheFloatRange", "0#0#0#0#(1,2,3)#(0,0,0)#(0,0,0)#(0,0,0)#1e400#0#False\n", false,
+     LastFlightLoader::kNotLoadedMessage},
+    {"NoSamples", "", false, LastFlightLoader::kNotLoadedMessage},
+};
+INSTANTIATE_TEST_SUITE_P(LastFlightLoader, LastFlightMessages, ::testing::ValuesIn(kLoadMessageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

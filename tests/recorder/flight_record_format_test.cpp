@@ -97,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"StickNotANumber", "0#x#0#0#(1,2,3)#(1,2,3)#(1,2,3)#(1,2,3)#0#0#True", false, "pitch"},
         LineCase{"DragNotANumber", "0#0#0#0#(1,2,3)#(1,2,3)#(1,2,3)#(1,2,3)##0#True", false, "drag"},
         LineCase{"NotANumberTextRefused", "NaN#0#0#0#(1,2,3)#(1,2,3)#(1,2,3)#(1,2,3)#0#0#True", false, "roll"},
+        LineCase{"DragPastTheFloatRange", "0#0#0#0#(1,2,3)#(1,2,3)#(1,2,3)#(1,2,3)#1e400#0#True", false,
+                 "drag \"1e400\" is beyond the float range"},
+        LineCase{"StickPastTheFloatRange", "0#0#-4e38#0#(1,2,3)#(1,2,3)#(1,2,3)#(1,2,3)#0#0#True", false,
+                 "yaw \"-4e38\" is beyond the float range"},
+        LineCase{"PositionPastTheFloatRange", "0#0#0#0#(1,2,1e39)#(1,2,3)#(1,2,3)#(1,2,3)#0#0#True", false,
+                 "position \"(1,2,1e39)\" is beyond the float range"},
+        LineCase{"SpinPastTheFloatRange", "0#0#0#0#(1,2,3)#(1,2,3)#(1,2,3)#(1, -1e300, 3)#0#0#True", false,
+                 "angular velocity"},
+        LineCase{"LargestFloatStillReads", "0#0#0#0#(3.402823E+38,2,3)#(1,2,3)#(1,2,3)#(1,2,3)#0#0#True", true, ""},
         LineCase{"CommaDecimalRefused", "0,5#0#0#0#(1,2,3)#(1,2,3)#(1,2,3)#(1,2,3)#0#0#True", false, "roll"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -210,6 +219,8 @@ TEST(FlightRecordFile, AnyBadLineFailsTheWholeFileAndAnEmptyFileHasNoSamples) {
         {std::string(kWorkedLine) + "\n0#0#0\n" + kSecondLine + "\n", "line 2 has 3 fields"},
         {std::string(kWorkedLine) + "\r\n" + kSecondLine + "#x\r\n0#0#0#0#(1,2,3)#(1,2,3)#(1,2,3)#(1,2,3)#0#zero#True",
          "line 3 bad angular drag"},
+        {std::string(kWorkedLine) + "\n" + kSecondLine + "\n0#0#0#0#(1,2,3)#(1,2,3)#(1,2,3)#(1,2,3)#1e400#0#True\n",
+         "line 3 drag \"1e400\" is beyond the float range"},
     };
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary) << c.bytes;

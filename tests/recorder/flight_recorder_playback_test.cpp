@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -125,13 +126,26 @@ TEST_F(PlaybackScene, LoadingAFlightDoesNotPrepareTheDrone) {
     EXPECT_FALSE(drone->FlightRecorderOverride());
 }
 
+TEST_F(PlaybackScene, WithoutARecorderLoadFlightLogsAndStillEntersPlaybackModeWithNoSamples) {
+    makeCapturedDrone();
+    stepFrames(1);
+    capture->dataFromSaveFile = {DataReadingStructure{}};   // an earlier record's
+    const std::string path = (documentsDir() / "FlightRecorder" / "any.txt").string();
+    writeFile(path, formatRecordLine(DataReadingStructure{}) + "\n");
+    EXPECT_FALSE(capture->LoadFlight(path));
+    EXPECT_TRUE(capture->Playbacking);
+    EXPECT_EQ(capture->SaveFileName, "any.txt");
+    EXPECT_TRUE(capture->dataFromSaveFile.empty());
+    EXPECT_TRUE(logged().contains(LogLevel::Error, "•No flight recorder in the scene to load '" + path + "' with."));
+}
+
 // ------------------------------------------------------------------ loading
 
 TEST_F(PlaybackTest, LoadFlightNamesTheFileExactlyAndReadsItsSamples) {
     const std::string name = "Test FlightRecord 05 03 2021 02 07 09.txt";
     const std::string path = writeRecord(name, {sampleAt({1, 2, 3}, 0.5f), sampleAt({4, 5, 6}, -0.5f)});
     capture->UnloadFlight();
-    capture->LoadFlight(path);
+    EXPECT_TRUE(capture->LoadFlight(path));
     EXPECT_EQ(capture->SaveFileName, name);
     EXPECT_TRUE(capture->Playbacking);
     ASSERT_EQ(capture->dataFromSaveFile.size(), 2u);
@@ -146,7 +160,7 @@ TEST_F(PlaybackTest, LoadFlightNamesTheFileExactlyAndReadsItsSamples) {
 TEST_F(PlaybackTest, AMissingFileLoadsNothingButStillEntersPlaybackMode) {
     capture->dataFromSaveFile = {sampleAt({1, 2, 3}, 0)};
     capture->Playbacking = false;
-    capture->LoadFlight((documentsDir() / "FlightRecorder" / "gone.txt").string());
+    EXPECT_FALSE(capture->LoadFlight((documentsDir() / "FlightRecorder" / "gone.txt").string()));
     ASSERT_EQ(logged().entries().size(), 1u);
     EXPECT_EQ(logged().entries()[0].level, LogLevel::Error);
     EXPECT_EQ(logged().entries()[0].text, "•The file you're trying to load does not exstis.");
@@ -172,7 +186,7 @@ TEST_F(PlaybackTest, AMalformedFileKeepsThePreviousSamplesAndLogsTheBadLine) {
                        "\n0#0#0\n");
     capture->Playbacking = false;
     logged().clear();
-    capture->LoadFlight(bad);
+    EXPECT_FALSE(capture->LoadFlight(bad));
     EXPECT_EQ(capture->SaveFileName, "bad.txt");
     EXPECT_FALSE(capture->Playbacking);
     ASSERT_EQ(capture->dataFromSaveFile.size(), 2u);
@@ -180,6 +194,22 @@ TEST_F(PlaybackTest, AMalformedFileKeepsThePreviousSamplesAndLogsTheBadLine) {
     const auto errors = logged().texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "•The flight record '" + bad + "' was not loaded: line 3 has 3 fields, needs 11");
+}
+
+TEST_F(PlaybackTest, ADeviceOrPipeNamedAsARecordIsRefusedWithoutReadingIt) {
+    capture->dataFromSaveFile = {sampleAt({1, 2, 3}, 0)};
+    const std::filesystem::path pipe = documentsDir() / "FlightRecorder" / "pipe.txt";
+    std::filesystem::create_directories(pipe.parent_path());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), pipe.string()}) {
+        logged().clear();
+        EXPECT_FALSE(capture->LoadFlight(path));
+        ASSERT_EQ(capture->dataFromSaveFile.size(), 1u) << path;
+        const auto errors = logged().texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "•The flight record '" + path + "' was not loaded: Cannot read '" + path +
+                                 "': it is not a regular file");
+    }
 }
 
 // ------------------------------------------------------------------ playing
@@ -205,8 +235,8 @@ TEST_F(PlaybackTest, ThreeSamplesPlaceTheFirstBlendTowardsTwoAndNeverApplyTheLas
     expectVector(body->position(), {0, 10, 0});
     EXPECT_EQ(callbacks, 0);
 
-    stepFrames(1);   // k = 0.02 s x 15 of the way towards S[1]; then done
-    const float k = 0.3f;
+    stepFrames(1);   // k = 1/60 s x 15 of the way towards S[1]; then done
+    const float k = 0.25f;
     expectVector(body->position(), {10 * k, 10, 0});
     EXPECT_TRUE(Quaternion::approximately(body->rotation(),
                                           Quaternion::lerp(Quaternion::identity(), Quaternion::euler(0, 90, 0), k)));
@@ -249,7 +279,7 @@ TEST_F(PlaybackTest, UnloadingDuringAPlaybackLetsItFinishWithItsOwnSamples) {
     capture->UnloadFlight();
     stepFrames(2);
     EXPECT_EQ(callbacks, 1);
-    expectVector(body->position(), {3, 10, 0});
+    expectVector(body->position(), {2.5f, 10, 0});
 }
 
 TEST_F(PlaybackTest, APlaybackWhoseDroneIsDestroyedEndsQuietly) {
@@ -312,3 +342,54 @@ TEST_F(PlaybackScene, ARecordedFlightPlaysBackAlongTheSamePath) {
     EXPECT_EQ(finished, 1);
     EXPECT_GT(puppetBody->position().y, path.front().Position.y + 1);
 }
+
+// ------------------------------------------------------------ record clock
+
+struct PlaybackRateCase {
+    const char* name;
+    double frameSeconds;
+};
+
+class PlaybackFrameRates : public RecorderWorld, public ::testing::WithParamInterface<PlaybackRateCase> {
+protected:
+    void SetUp() override {
+        RecorderWorld::SetUp();
+        useFrameSeconds(GetParam().frameSeconds);
+        makeCapturedDrone();
+        capture->Playbacking = true;
+        makeRecorder();
+        stepFrames(1);
+    }
+};
+
+// A second of flight (61 samples, the roll stick rising 0.01 a sample)
+// plays for a second of game time at any frame rate, its sticks those of
+// the recording's moment one period behind the clock.
+TEST_P(PlaybackFrameRates, PlayASecondOfFlightInASecondOfGameTime) {
+    std::vector<DataReadingStructure> samples;
+    for (int k = 0; k <= 60; ++k) samples.push_back(sampleAt({static_cast<float>(k), 10, 0}, 0.01f * k));
+    capture->dataFromSaveFile = samples;
+    int finished = 0;
+    capture->StartPlayback([&] { ++finished; });
+
+    const float frame = static_cast<float>(GetParam().frameSeconds);
+    double seconds = 0;
+    int frames = 0;
+    while (finished == 0 && frames < 1000) {
+        stepFrames(1);
+        ++frames;
+        seconds += frame;
+        const float expectedRoll = std::clamp(static_cast<float>(seconds * 60 - 1), 0.0f, 59.0f) * 0.01f;
+        EXPECT_NEAR(capture->Roll, expectedRoll, 1e-4f) << "frame " << frames;
+    }
+    EXPECT_EQ(finished, 1);
+    // It ends in the first frame that reaches the last but one sample's moment.
+    EXPECT_GE(seconds, 1.0 - 1e-6);
+    EXPECT_LT(seconds - frame, 1.0 - 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PlaybackFrameRates,
+                         ::testing::Values(PlaybackRateCase{"At30", 1.0 / 30}, PlaybackRateCase{"At50", 0.02},
+                                           PlaybackRateCase{"At60", 1.0 / 60}, PlaybackRateCase{"At144", 1.0 / 144}),
+                         [](const auto& info) { return std::string(info.param.name); });
+

@@ -127,6 +127,32 @@ TEST_F(FlightRecorderTest, RestartInTheSameFrameRaisesNoStopAndStartsAnEmptyList
     EXPECT_EQ(lineCount(second), 2);
 }
 
+// Another game or run saving into the same folder in the same second takes
+// the chosen name after it was found free, while this save writes.
+TEST_F(FlightRecorderTest, ASaveNeverReplacesARecordThatAppearedMeanwhileAndTakesTheNextName) {
+    const std::string stamped = stampedName();
+    const std::string stem = stamped.substr(0, stamped.size() - 4);
+    int intrusions = 0;
+    setAtomicWriteFaultForTesting([&](std::string_view stage) {
+        // Twice: the next free name is taken too before the third try.
+        if (stage == "after-temp-written" && intrusions < 2) {
+            const std::string name = intrusions == 0 ? stamped : stem + " (2).txt";
+            writeFile(recordsFolder() / name, "the other run's flight\n");
+            ++intrusions;
+        }
+        return AtomicWriteFault::None;
+    });
+    record(2);
+    setAtomicWriteFaultForTesting(nullptr);
+
+    const std::string mine = stem + " (3).txt";
+    EXPECT_EQ(recordFiles(), (std::vector<std::string>{stem + " (2).txt", mine, stamped}));
+    EXPECT_EQ(readFile(recordsFolder() / stamped), "the other run's flight\n");
+    EXPECT_EQ(readFile(recordsFolder() / (stem + " (2).txt")), "the other run's flight\n");
+    EXPECT_EQ(readFlightRecordFile(recordsFolder() / mine).value().size(), 2u);
+    EXPECT_TRUE(logged().contains(LogLevel::Info, "•Flight saved to: '" + (recordsFolder() / mine).string() + "'"));
+}
+
 TEST_F(FlightRecorderTest, StoppingBeforeTheFirstSampleSavesAnEmptyFile) {
     recorder->StartRecording();
     recorder->StopRecording();
@@ -171,7 +197,7 @@ TEST_F(FlightRecorderTest, TheFirstRecorderToWakeKeepsInstance) {
 
 TEST_F(FlightRecorderTest, PublishesWholeFramesPerSecond) {
     stepFrames(1);
-    EXPECT_EQ(recorder->FPS, 50);
+    EXPECT_EQ(recorder->FPS, 59);   // the whole part of 1 / (1/60 s as a float, a hair above)
 }
 
 // ----------------------------------------------------------- failed saves
@@ -309,3 +335,55 @@ TEST_P(UnsafeRecordNames, AreRefusedOnThePanelAndNothingLeavesTheRecordsFolder) 
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeRecordNames,
                          ::testing::Values("../escape", "../../documents-sibling", "sub/name", "..", ".", ".hidden",
                                            "back\\slash", "what?"));
+
+// ------------------------------------------------------------ record clock
+
+struct FrameRateCase {
+    const char* name;
+    double frameSeconds;
+};
+
+const FrameRateCase kFrameRates[] = {
+    {"At30", 1.0 / 30}, {"At50", 0.02}, {"At60", 1.0 / 60}, {"At144", 1.0 / 144}, {"Uneven24", 1.0 / 24},
+};
+
+class RecordingFrameRates : public RecorderWorld, public ::testing::WithParamInterface<FrameRateCase> {
+protected:
+    void SetUp() override {
+        RecorderWorld::SetUp();
+        useFrameSeconds(GetParam().frameSeconds);
+        makeCapturedDrone();
+        makeRecorder();
+        body->isKinematic = true;   // placed by the test, not by forces
+        body->useGravity = false;
+        stepFrames(1);
+    }
+};
+
+// A drone that crosses 6 m in each second of game time must give the same
+// file at every frame rate: 60 samples a second, each where the drone was at
+// its moment of the record clock.
+TEST_P(RecordingFrameRates, TakeSixtySamplesPerSecondOfGameTimeWhereTheDroneWas) {
+    constexpr float kSpeed = 6;
+    const float frame = static_cast<float>(GetParam().frameSeconds);
+    double seconds = 0;
+    body->setPosition({0, 10, 0});
+    recorder->StartRecording();
+    while (seconds < 2.0 - 1e-6) {
+        seconds += frame;
+        body->setPosition({kSpeed * static_cast<float>(seconds), 10, 0});
+        stepFrames(1);
+    }
+    recorder->StopRecording();
+
+    ASSERT_EQ(recordFiles().size(), 1u);
+    auto read = readFlightRecordFile(recordsFolder() / recordFiles()[0]);
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_EQ(read.value().size(), 120u);
+    for (std::size_t k = 0; k < read.value().size(); ++k)
+        EXPECT_NEAR(read.value()[k].Position.x, kSpeed * static_cast<float>(k + 1) / 60, 1e-4f) << "sample " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RecordingFrameRates, ::testing::ValuesIn(kFrameRates),
+                         [](const auto& info) { return std::string(info.param.name); });
+

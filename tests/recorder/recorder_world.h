@@ -13,13 +13,29 @@
 #include "platform/ui/text_field.h"
 #include "recorder/flight_recorder.h"
 #include "recorder/flight_recorder_playback.h"
+#include "recorder/record_clock.h"
 
 // The quadcopter world with the recorder as a scene gives it: a drone with
 // its capture component and a recorder object holding the save-name panel
 // (panel at (0, 100), a name field, a button and a notice label).
+//
+// Frames are one record period long (1/60 s), where recording takes one
+// sample per frame and playback moves one sample per frame; useFrameSeconds
+// picks another length before the scene is built.
 class RecorderWorld : public FlightWorld {
 protected:
-    void SetUp() override { FlightWorld::SetUp(); }
+    void SetUp() override {
+        FlightWorld::SetUp();
+        useFrameSeconds(kRecordSampleSeconds);
+    }
+
+    // A new engine with frames of `seconds` and the quadcopter world's services.
+    void useFrameSeconds(double seconds) {
+        rebuildEngine(seconds);
+        physics = engine().addService(std::make_unique<PhysicsWorld>());
+        input = engine().addService(std::make_unique<Input>(engine().log()));
+        script = input->addDevice(std::make_unique<ScriptedInput>());
+    }
 
     template <class Tune>
     FlightRecorderPlayback* makeCapturedDrone(Tune&& tune, Vector3 position = {0, 10, 0}) {

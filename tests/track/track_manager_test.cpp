@@ -133,6 +133,9 @@ const BestLapCase kBestLapCases[] = {
      "0.60 sec", true},
     {"StoredTextIsNoLapTimeAndGetsReplaced", [](SettingsStore& s) { s.setString("TRAVOLK", "fast"); }, true, 9, "",
      0.6f, "0.60 sec", true},
+    // A hand-edited whole number is a lap time like any other.
+    {"StoredWholeNumberKeepsAgainstASlowerLap", [](SettingsStore& s) { s.setInt("TRAVOLK", 1); }, true, 16,
+     "1.00 sec", 1.0f, "1.00 sec", false},
 };
 
 class BestLap : public TrackManagerTest, public ::testing::WithParamInterface<BestLapCase> {};
@@ -157,6 +160,8 @@ TEST_P(BestLap, IsKeptInTheStoredSettingsAcrossRestarts) {
     if (c.labelAfter) {
         EXPECT_EQ(track.bestLabel->text, c.labelAfter);
     }
+    // A value that was not a lap time is kept aside before the lap replaces it.
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::path(settings().file()).concat(".corrupt")), c.isWarned);
     // Written at once: a crash right after the lap keeps it.
     ASSERT_TRUE(bestOnDisk().has_value());
     EXPECT_NEAR(*bestOnDisk(), c.storedAfter, 1e-5f);

@@ -14,8 +14,8 @@ def build(at, message_at):
                                     message.say(message_at, "Recording...", seconds_quick=False)]),
         b("Stop", "Stop", -98, [call(roots.RECORDER, "FlightRecorder", "StopRecording"),
                                 say("Flight saved: name it at the top")]),
-        b("LoadLast", "Load last", -150, [call(replay, "LastFlightLoader", "LoadLastFlight"),
-                                          say("Last flight loaded: press Play")]),
+        # The loader says itself what came of the load.
+        b("LoadLast", "Load last", -150, [call(replay, "LastFlightLoader", "LoadLastFlight")]),
         b("Play", "Play", -202, [call(replay, "GameObject", "SetActive", True),
                                  call(replay, "FlightRecorderPlayback", "StartPlayback")]),
         b("Unload", "Unload", -254, [call(replay, "FlightRecorderPlayback", "UnloadFlight"),

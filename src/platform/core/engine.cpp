@@ -23,6 +23,7 @@ Engine::Engine(EngineOptions options)
       m_workerMode(options.workerMode),
       m_isHeadless(options.isHeadless) {
     m_log.setConsoleEnabled(options.logToConsole);
+    for (auto& sink : options.logSinks) m_log.addSink(std::move(sink));
     m_settings = std::make_unique<SettingsStore>(m_folders.data / "settings.json", m_log);
     m_seed = options.seed;
     m_random = std::make_unique<Random>(options.seed);

@@ -62,6 +62,9 @@ struct EngineOptions {
     WorkerMode workerMode = WorkerMode::Lockstep;
     bool isHeadless = true;
     bool logToConsole = true;
+    // Added to the log before anything is logged, so they also get what the
+    // engine logs while it is built (a damaged settings file).
+    std::vector<std::shared_ptr<LogSink>> logSinks;
 };
 
 // Owns the services and the running scene, and runs the loop:

@@ -1,6 +1,7 @@
 #include "platform/core/file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -43,6 +45,13 @@ public:
     ~FileDescriptor() { close(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            close();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
 
     int get() const { return m_fd; }
     bool isOpen() const { return m_fd >= 0; }
@@ -80,30 +89,72 @@ bool existsAtAll(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-// errno, 0 on success. Never replaces an existing `to`.
+// errno, 0 on success. Never replaces an existing `to`: the kernel's
+// no-replace rename where it has one, else a hard link (which fails on an
+// existing name as one step) and the removal of the old name.
 int renameNoReplace(const fs::path& from, const fs::path& to) {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
 #endif
-    // Without kernel support the check and the rename are two steps; only a
-    // concurrent writer of the same name could slip between them.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    // File systems without links: the check and the rename are two steps;
+    // only a concurrent writer of the same name could slip between them.
     if (existsAtAll(to)) return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-Status writeAtomically(const fs::path& path, std::string_view contents, bool mayReplace) {
+constexpr std::string_view kTempMark = ".tmp-";
+
+// The writer's process id of a temporary file name ".<name>.tmp-<pid>-<n>",
+// 0 when the name is not of that form.
+pid_t temporaryFileWriter(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') return 0;
+    const std::size_t mark = name.rfind(kTempMark);
+    if (mark == std::string_view::npos || mark < 2) return 0;
+    const std::string_view rest = name.substr(mark + kTempMark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+    auto allDigits = [](std::string_view digits) {
+        return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)) || dash > 9) return 0;
+    long pid = 0;
+    for (char c : rest.substr(0, dash)) pid = pid * 10 + (c - '0');
+    return static_cast<pid_t>(pid);
+}
+
+bool isProcessRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+struct WriteOutcome {
+    Status status = Status::success();
+    bool isTaken = false;
+};
+
+WriteOutcome writeAtomically(const fs::path& path, std::string_view contents, bool mayReplace) {
     static std::atomic<std::uint64_t> s_counter{0};
     const std::string name = path.filename().string();
-    if (name.empty()) return failure("write", path, "not a file name");
+    if (name.empty()) return {failure("write", path, "not a file name")};
 
     const fs::path folder = path.parent_path();
-    const fs::path temp = folder / ("." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(s_counter.fetch_add(1)));
+    (void)removeStaleTemporaryFiles(folder.empty() ? fs::path(".") : folder);
     const AtomicWriteFaultHook hook = currentFaultHook();
 
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.isOpen()) return failure("write", path, reasonOf(errno));
+    // A name can be taken by a temporary file that an earlier process of
+    // the same id left behind; the next number is then tried.
+    fs::path temp;
+    FileDescriptor fd(-1);
+    for (int attempt = 0; attempt < 100 && !fd.isOpen(); ++attempt) {
+        temp = folder / ("." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(s_counter.fetch_add(1)));
+        fd = FileDescriptor(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd.isOpen() && errno != EEXIST) break;
+    }
+    if (!fd.isOpen()) return {failure("write", path, reasonOf(errno))};
 
     auto abandon = [&](const std::string& reason) {
         fd.close();
@@ -126,7 +177,7 @@ Status writeAtomically(const fs::path& path, std::string_view contents, bool may
     };
 
     Status stopped = Status::success();
-    if (faultAt("temp-opened", stopped)) return stopped;
+    if (faultAt("temp-opened", stopped)) return {stopped};
 
     const char* data = contents.data();
     std::size_t remaining = contents.size();
@@ -134,39 +185,55 @@ Status writeAtomically(const fs::path& path, std::string_view contents, bool may
         const ssize_t written = ::write(fd.get(), data, std::min<std::size_t>(remaining, 1u << 30));
         if (written < 0) {
             if (errno == EINTR) continue;
-            return abandon(reasonOf(errno));
+            return {abandon(reasonOf(errno))};
         }
         data += written;
         remaining -= static_cast<std::size_t>(written);
     }
-    if (::fsync(fd.get()) != 0) return abandon(reasonOf(errno));
-    if (const int err = fd.close(); err != 0) return abandon(reasonOf(err));
+    if (::fsync(fd.get()) != 0) return {abandon(reasonOf(errno))};
+    if (const int err = fd.close(); err != 0) return {abandon(reasonOf(err))};
 
-    if (faultAt("after-temp-written", stopped)) return stopped;
+    if (faultAt("after-temp-written", stopped)) return {stopped};
 
     const int renameError = mayReplace ? (::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno)
                                        : renameNoReplace(temp, path);
-    if (renameError != 0)
-        return abandon(renameError == EEXIST ? "the target already exists" : reasonOf(renameError));
+    if (renameError == EEXIST) return {abandon("the target already exists"), true};
+    if (renameError != 0) return {abandon(reasonOf(renameError))};
     syncFolder(folder);
-    return Status::success();
+    return {};
 }
 
-// The file's bytes exactly as stored.
-Result<std::string> readFileBytes(const fs::path& path) {
+// "16 MiB", "64 KiB", or bytes.
+std::string sizeText(std::size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// The file's bytes exactly as stored, at most `maxBytes` of them.
+Result<std::string> readFileBytes(const fs::path& path, std::size_t maxBytes) {
     using Out = Result<std::string>;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK opening a pipe would wait for a writer forever.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.isOpen()) return Out::failure(describe("read", path, reasonOf(errno)));
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return Out::failure(describe("read", path, reasonOf(errno)));
     if (S_ISDIR(info.st_mode)) return Out::failure(describe("read", path, "it is a folder"));
+    if (!S_ISREG(info.st_mode)) return Out::failure(describe("read", path, "it is not a regular file"));
+    const std::string tooLarge = "it is larger than " + sizeText(maxBytes);
+    if (static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0)) > maxBytes)
+        return Out::failure(describe("read", path, tooLarge));
 
     // One byte more than the stated size, so a file of the stated size ends
-    // in one read; files that grow (or report no size) take more rounds.
+    // in one read; files that grow (or report no size) take more rounds, up
+    // to one byte past the limit, which tells that the limit was passed.
     std::string bytes(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        if (used == bytes.size()) {
+            if (used > maxBytes) return Out::failure(describe("read", path, tooLarge));
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
         const ssize_t got = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -175,6 +242,7 @@ Result<std::string> readFileBytes(const fs::path& path) {
         if (got == 0) break;
         used += static_cast<std::size_t>(got);
     }
+    if (used > maxBytes) return Out::failure(describe("read", path, tooLarge));
     bytes.resize(used);
     return bytes;
 }
@@ -311,7 +379,29 @@ Status createEmptyTextFile(const fs::path& path) {
 }
 
 Status writeTextFileAtomically(const fs::path& path, std::string_view contents) {
-    return writeAtomically(path, contents, true);
+    return writeAtomically(path, contents, true).status;
+}
+
+NewFileStatus writeNewTextFile(const fs::path& path, std::string_view contents) {
+    if (existsAtAll(path)) return {failure("write", path, "the target already exists"), true};
+    WriteOutcome outcome = writeAtomically(path, contents, false);
+    return {std::move(outcome.status), outcome.isTaken};
+}
+
+int removeStaleTemporaryFiles(const fs::path& folder) {
+    const pid_t self = ::getpid();
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        const pid_t writer = temporaryFileWriter(name);
+        if (writer <= 0 || writer == self || isProcessRunning(writer)) continue;
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 Status writeAllLines(const fs::path& path, const std::vector<std::string>& lines) {
@@ -323,17 +413,17 @@ Status writeAllLines(const fs::path& path, const std::vector<std::string>& lines
         contents += line;
         contents += '\n';
     }
-    return writeAtomically(path, contents, true);
+    return writeAtomically(path, contents, true).status;
 }
 
-Result<std::string> readTextFile(const fs::path& path) {
-    Result<std::string> bytes = readFileBytes(path);
+Result<std::string> readTextFile(const fs::path& path, std::size_t maxBytes) {
+    Result<std::string> bytes = readFileBytes(path, maxBytes);
     if (!bytes) return bytes;
     return decodeText(std::move(bytes).value());
 }
 
-Result<std::vector<std::string>> readAllLines(const fs::path& path) {
-    Result<std::string> text = readTextFile(path);
+Result<std::vector<std::string>> readAllLines(const fs::path& path, std::size_t maxBytes) {
+    Result<std::string> text = readTextFile(path, maxBytes);
     if (!text) return Result<std::vector<std::string>>::failure(text.error());
     return splitLines(text.value());
 }
@@ -369,9 +459,10 @@ Status moveFile(const fs::path& from, const fs::path& to) {
 
 Status copyFile(const fs::path& from, const fs::path& to) {
     if (existsAtAll(to)) return failure("copy to", to, "the target already exists");
-    Result<std::string> bytes = readFileBytes(from);
+    // Copies are of files the game itself reads, all far below this.
+    Result<std::string> bytes = readFileBytes(from, FileSizeLimit::kFlightRecord);
     if (!bytes) return Status::failure(bytes.error());
-    return writeAtomically(to, bytes.value(), false);
+    return writeAtomically(to, bytes.value(), false).status;
 }
 
 void setAtomicWriteFaultForTesting(AtomicWriteFaultHook hook) {

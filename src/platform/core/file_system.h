@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -37,13 +38,53 @@ Status writeTextFileAtomically(const std::filesystem::path& path, std::string_vi
 // written atomically as above.
 Status writeAllLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
+// The largest file of each kind the game reads, in bytes. A path may name
+// anything (a device such as /dev/zero, a pipe, a file that never ends), so
+// every read states its kind's limit and a bigger file fails the read
+// instead of filling memory. Each is far above any real file of its kind.
+namespace FileSizeLimit {
+// A scene, or the scene list: the shipped race is about 160 KiB.
+inline constexpr std::size_t kScene = 16u << 20;
+// The key and axis bindings (assets/input.json, about 4 KiB).
+inline constexpr std::size_t kInputSettings = 1u << 20;
+// An input script of keys and sticks at given frames.
+inline constexpr std::size_t kInputScript = 64u << 20;
+// The stored settings: a handful of keys.
+inline constexpr std::size_t kSettings = 1u << 20;
+// A flight record or ghost: about 8 KiB per second of flight at 60 samples
+// a second, so this holds about nine hours.
+inline constexpr std::size_t kFlightRecord = 256u << 20;
+// The desktop's user-dirs.dirs.
+inline constexpr std::size_t kUserDirs = 64u << 10;
+}  // namespace FileSizeLimit
+
 // The whole file as UTF-8: a UTF-8 byte-order mark is dropped, UTF-16 (LE or
-// BE, told by its mark) is converted. Line ends are left as they are.
-Result<std::string> readTextFile(const std::filesystem::path& path);
+// BE, told by its mark) is converted. Line ends are left as they are. Only a
+// regular file (or a link to one) is read, at most `maxBytes` of it as
+// stored; a folder, device or pipe, or a larger file, fails with a reason.
+// Opening never waits (a pipe without a writer fails at once).
+Result<std::string> readTextFile(const std::filesystem::path& path, std::size_t maxBytes);
 // The file's lines, decoded as readTextFile does, split at LF, CR LF or a lone
 // CR. A final line end adds no empty line, but empty lines before it stay
 // ("a\n\n" gives {"a", ""}); an empty file gives no lines.
-Result<std::vector<std::string>> readAllLines(const std::filesystem::path& path);
+Result<std::vector<std::string>> readAllLines(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Writes `contents` as a new file at `path`, durably and whole as above, but
+// never over anything already there: when the name is taken it fails with
+// `isTaken` set, so the caller can try another name. Two processes that
+// write the same name at once cannot both succeed.
+struct NewFileStatus {
+    Status status = Status::success();
+    bool isTaken = false;
+};
+[[nodiscard]] NewFileStatus writeNewTextFile(const std::filesystem::path& path, std::string_view contents);
+
+// Every atomic write into a folder first removes the temporary files that
+// earlier writes left there when their process died mid-write: names of the
+// form above whose process id is no longer running. Files of a running
+// writer (this process included) and every other name are left alone.
+// Returns how many were removed. Also callable on its own.
+int removeStaleTemporaryFiles(const std::filesystem::path& folder);
 
 // Renames a file; fails when `from` is missing or not a file, or when
 // anything already exists at `to` (it is never replaced). Works across

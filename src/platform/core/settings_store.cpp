@@ -68,6 +68,9 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::load() {
+    // A game killed mid-save left its temporary file; the start clears it
+    // even when no setting is saved this time.
+    if (const fs::path folder = m_file.parent_path(); !folder.empty()) (void)removeStaleTemporaryFiles(folder);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(m_file, ec))) return;
 
@@ -77,7 +80,7 @@ void SettingsStore::load() {
                       "); it is kept as it is until a setting changes");
     };
 
-    Result<std::string> text = readTextFile(m_file);
+    Result<std::string> text = readTextFile(m_file, FileSizeLimit::kSettings);
     if (!text) return damaged(text.error());
     const nlohmann::json document = nlohmann::json::parse(text.value(), nullptr, false);
     if (document.is_discarded()) return damaged("not valid JSON");
@@ -85,16 +88,19 @@ void SettingsStore::load() {
 
     std::vector<std::string> invalidKeys;
     for (const auto& [key, value] : document.items()) {
-        if (value.is_number_float() && std::isfinite(value.get<float>())) {
-            m_values[key] = value.get<float>();   // a double beyond float range is unusable
-        } else if (const std::optional<int> number = asInt(value)) {
+        if (const std::optional<int> number = asInt(value)) {
             m_values[key] = *number;
+        } else if (value.is_number() && std::isfinite(value.get<float>())) {
+            // A double beyond float range is unusable; a whole number beyond
+            // int range is still a float.
+            m_values[key] = value.get<float>();
         } else if (value.is_string()) {
             m_values[key] = value.get<std::string>();
         } else {
             invalidKeys.push_back(key);
         }
     }
+    for (const auto& entry : m_values) m_fileKeys.insert(entry.first);
     if (invalidKeys.empty()) return;
     std::string list;
     for (const auto& key : invalidKeys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
@@ -106,8 +112,9 @@ bool SettingsStore::hasKey(const std::string& key) const { return m_values.count
 float SettingsStore::getFloat(const std::string& key, float fallback) const {
     auto found = m_values.find(key);
     if (found == m_values.end()) return fallback;
-    const float* value = std::get_if<float>(&found->second);
-    return value ? *value : fallback;
+    if (const float* value = std::get_if<float>(&found->second)) return *value;
+    if (const int* whole = std::get_if<int>(&found->second)) return static_cast<float>(*whole);
+    return fallback;
 }
 
 int SettingsStore::getInt(const std::string& key, int fallback) const {
@@ -129,27 +136,42 @@ void SettingsStore::setFloat(const std::string& key, float value) {
         m_log.warning("Setting \"" + key + "\" not stored: " + std::to_string(value) + " is not a finite number");
         return;
     }
+    willReplace(key);
     m_values[key] = value;
     markChanged();
 }
 
 void SettingsStore::setInt(const std::string& key, int value) {
+    willReplace(key);
     m_values[key] = value;
     markChanged();
 }
 
 void SettingsStore::setString(const std::string& key, std::string value) {
+    willReplace(key);
     m_values[key] = std::move(value);
     markChanged();
 }
 
 void SettingsStore::deleteKey(const std::string& key) {
+    willReplace(key);
     if (m_values.erase(key) != 0) markChanged();
 }
 
 void SettingsStore::deleteAll() {
+    if (!m_unusableKeys.empty()) m_mustPreserveFile = true;
+    m_unusableKeys.clear();
     m_values.clear();
     markChanged();
+}
+
+void SettingsStore::markUnusable(const std::string& key) {
+    if (m_fileKeys.count(key) != 0) m_unusableKeys.insert(key);
+}
+
+void SettingsStore::willReplace(const std::string& key) {
+    m_fileKeys.erase(key);
+    if (m_unusableKeys.erase(key) != 0) m_mustPreserveFile = true;
 }
 
 Status SettingsStore::save() {

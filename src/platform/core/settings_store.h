@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -31,7 +32,8 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     bool hasKey(const std::string& key) const;
-    // A value stored with another type reads as the fallback (a float is not an int).
+    // A value stored with another type reads as the fallback: a float is not
+    // an int, but a whole number is a float too (a hand-edited "20" is 20.0).
     float getFloat(const std::string& key, float fallback = 0) const;
     int getInt(const std::string& key, int fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
@@ -43,6 +45,13 @@ public:
     void setString(const std::string& key, std::string value);
     void deleteKey(const std::string& key);
     void deleteAll();
+
+    // A caller that could not use the stored value of `key` (another type,
+    // outside its range: a damaged or hand-edited file) says so here. The
+    // first save that replaces or deletes that entry then copies the file
+    // aside as "<name>.corrupt" first, so such a value is never lost unseen.
+    // Does nothing for a key the file did not hold.
+    void markUnusable(const std::string& key);
 
     // Writes the file when something changed since the last successful save,
     // creating its folder if needed. On failure the error is logged, every
@@ -57,6 +66,8 @@ public:
 private:
     void load();
     void markChanged() { m_isDirty = true; }
+    // Before `key` is replaced or deleted.
+    void willReplace(const std::string& key);
 
     std::filesystem::path m_file;
     Log& m_log;
@@ -64,4 +75,8 @@ private:
     bool m_isDirty = false;
     // The file on disk could not be read whole; copy it aside before the first overwrite.
     bool m_mustPreserveFile = false;
+    // Keys of the file on disk that a caller could not use.
+    std::set<std::string> m_unusableKeys;
+    // Keys read from the file and not replaced since.
+    std::set<std::string> m_fileKeys;
 };

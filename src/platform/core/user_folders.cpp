@@ -49,7 +49,7 @@ fs::path expandHome(std::string_view value, const fs::path& home) {
 // unreadable file simply means no answer.
 std::optional<fs::path> fromUserDirs(const fs::path& home, std::string_view variable) {
     const fs::path configHome = absoluteEnvironment("XDG_CONFIG_HOME").value_or(home / ".config");
-    Result<std::vector<std::string>> lines = readAllLines(configHome / "user-dirs.dirs");
+    Result<std::vector<std::string>> lines = readAllLines(configHome / "user-dirs.dirs", FileSizeLimit::kUserDirs);
     if (!lines) return std::nullopt;
 
     const std::string key = std::string(variable) + "=";

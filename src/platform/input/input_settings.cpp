@@ -124,7 +124,7 @@ Result<InputSettings> parseInputSettings(std::string_view text, const std::strin
 }
 
 Result<InputSettings> loadInputSettings(const std::filesystem::path& path) {
-    auto text = readTextFile(path);
+    auto text = readTextFile(path, FileSizeLimit::kInputSettings);
     if (!text) return Result<InputSettings>::failure(text.error());
     return parseInputSettings(text.value(), path.string());
 }

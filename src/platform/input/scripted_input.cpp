@@ -199,7 +199,7 @@ ScriptedInput::ScriptedInput() : m_sourceName("scripted input") {}
 ScriptedInput::~ScriptedInput() = default;
 
 Result<std::unique_ptr<ScriptedInput>> ScriptedInput::fromFile(const std::filesystem::path& path) {
-    auto text = readTextFile(path);
+    auto text = readTextFile(path, FileSizeLimit::kInputScript);
     if (!text) return Result<std::unique_ptr<ScriptedInput>>::failure(text.error());
     return fromJson(text.value(), path.string());
 }

@@ -40,7 +40,7 @@ Result<SceneJson> parseJsonText(std::string_view text, const std::string& label)
 }
 
 Result<SceneJson> readJsonFile(const std::filesystem::path& file) {
-    Result<std::string> text = readTextFile(file);
+    Result<std::string> text = readTextFile(file, FileSizeLimit::kScene);
     if (!text) return Result<SceneJson>::failure(text.error());
     return parseJsonText(text.value(), file.string());
 }

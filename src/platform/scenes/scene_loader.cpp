@@ -431,7 +431,7 @@ Result<LoadedScene> loadSceneText(std::string_view text, const std::string& file
 }
 
 Result<LoadedScene> loadSceneFile(const std::filesystem::path& file, Scene& scene, const ComponentRegistry& registry) {
-    Result<std::string> text = readTextFile(file);
+    Result<std::string> text = readTextFile(file, FileSizeLimit::kScene);
     if (!text) return Result<LoadedScene>::failure(text.error());
     return loadSceneText(text.value(), file.string(), scene, registry);
 }

@@ -1,10 +1,13 @@
 #include "platform/core/file_system.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,8 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
+
+constexpr std::size_t kLimit = 1u << 20;
 
 class TempFolder {
 public:
@@ -71,7 +76,7 @@ class ReadAllLinesTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadAllLinesTest, SplitsDecodedTextIntoLines) {
     TempFolder folder;
     putBytes(folder / "in.txt", GetParam().bytes);
-    Result<std::vector<std::string>> lines = readAllLines(folder / "in.txt");
+    Result<std::vector<std::string>> lines = readAllLines(folder / "in.txt", kLimit);
     ASSERT_TRUE(lines.ok()) << lines.error();
     EXPECT_EQ(lines.value(), GetParam().lines);
 }
@@ -101,7 +106,7 @@ TEST(FileSystem, WriteAllLinesEndsEveryLineAndReplacesTheWholeFile) {
     const std::vector<std::string> lines = {"a", "", "\xE2\x80\xA2 \xC3\xBC"};
     ASSERT_TRUE(writeAllLines(file, lines).ok());
     EXPECT_EQ(bytesOf(file), "a\n\n\xE2\x80\xA2 \xC3\xBC\n");
-    EXPECT_EQ(readAllLines(file).value(), lines);
+    EXPECT_EQ(readAllLines(file, kLimit).value(), lines);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"out.txt"});
 
     ASSERT_TRUE(writeAllLines(file, {}).ok());
@@ -134,7 +139,7 @@ TEST_P(AtomicWriteFaultTest, OldFileSurvivesWhole) {
 
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.error().find(file.string()), std::string::npos) << status.error();
-    EXPECT_EQ(readAllLines(file).value(), (std::vector<std::string>{"old 1", "old 2"}));
+    EXPECT_EQ(readAllLines(file, kLimit).value(), (std::vector<std::string>{"old 1", "old 2"}));
     EXPECT_EQ(folder.names().size(), c.isTempLeftBehind ? 2u : 1u);
 }
 
@@ -154,12 +159,12 @@ TEST(FileSystem, FailuresComeBackAsTextNamingThePath) {
     EXPECT_NE(written.error().find(missingFolder.string()), std::string::npos) << written.error();
     EXPECT_FALSE(folderExists(folder / "missing"));
 
-    const Result<std::vector<std::string>> missingFile = readAllLines(folder / "nothing.txt");
+    const Result<std::vector<std::string>> missingFile = readAllLines(folder / "nothing.txt", kLimit);
     EXPECT_FALSE(missingFile.ok());
     EXPECT_NE(missingFile.error().find("nothing.txt"), std::string::npos) << missingFile.error();
 
     fs::create_directory(folder / "sub");
-    EXPECT_FALSE(readTextFile(folder / "sub").ok());
+    EXPECT_FALSE(readTextFile(folder / "sub", kLimit).ok());
     EXPECT_FALSE(writeTextFileAtomically(folder / "sub", "x").ok());
     EXPECT_TRUE(folderExists(folder / "sub"));
 }
@@ -235,5 +240,136 @@ const MoveCase kMoveCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(FileSystem, MoveFileTest, ::testing::ValuesIn(kMoveCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- hostile paths
+
+enum class Hostile { DevZero, DevUrandom, PipeWithoutWriter, LinkToDevZero, OneByteOverLimit, AtLimit };
+
+struct HostileCase {
+    const char* name;
+    Hostile kind;
+    const char* reason;   // empty when the read succeeds
+};
+
+class HostileReadTest : public ::testing::TestWithParam<HostileCase> {};
+
+// Every reader of scenes, scripts, settings and records goes through this
+// call, so a device or pipe given as a file must fail at once, not fill
+// memory or wait for a writer.
+TEST_P(HostileReadTest, ReadsOnlyRegularFilesWithinTheLimit) {
+    TempFolder folder;
+    constexpr std::size_t kSmall = 16;
+    fs::path path;
+    switch (GetParam().kind) {
+    case Hostile::DevZero: path = "/dev/zero"; break;
+    case Hostile::DevUrandom: path = "/dev/urandom"; break;
+    case Hostile::PipeWithoutWriter:
+        path = folder / "pipe";
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Hostile::LinkToDevZero:
+        path = folder / "scene.json";
+        fs::create_symlink("/dev/zero", path);
+        break;
+    case Hostile::OneByteOverLimit:
+        path = folder / "big.txt";
+        putBytes(path, std::string(kSmall + 1, 'x'));
+        break;
+    case Hostile::AtLimit:
+        path = folder / "full.txt";
+        putBytes(path, std::string(kSmall, 'x'));
+        break;
+    }
+    const Result<std::string> read = readTextFile(path, kSmall);
+    if (std::string(GetParam().reason).empty()) {
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(read.value(), std::string(kSmall, 'x'));
+        return;
+    }
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find(path.string()), std::string::npos) << read.error();
+    EXPECT_NE(read.error().find(GetParam().reason), std::string::npos) << read.error();
+}
+
+const HostileCase kHostileCases[] = {
+    {"DevZero", Hostile::DevZero, "not a regular file"},
+    {"DevUrandom", Hostile::DevUrandom, "not a regular file"},
+    {"PipeWithoutWriter", Hostile::PipeWithoutWriter, "not a regular file"},
+    {"LinkToDevZero", Hostile::LinkToDevZero, "not a regular file"},
+    {"OneByteOverLimit", Hostile::OneByteOverLimit, "larger than 16 bytes"},
+    {"AtLimit", Hostile::AtLimit, ""},
+};
+INSTANTIATE_TEST_SUITE_P(FileSystem, HostileReadTest, ::testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- new files
+
+TEST(FileSystem, NewFileNeverReplacesAndOneOfManyWritersWins) {
+    TempFolder folder;
+    const fs::path file = folder / "FlightRecord.txt";
+    putBytes(file, "earlier record\n");
+    const NewFileStatus onTaken = writeNewTextFile(file, "mine\n");
+    EXPECT_FALSE(onTaken.status.ok());
+    EXPECT_TRUE(onTaken.isTaken);
+    EXPECT_EQ(bytesOf(file), "earlier record\n");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"FlightRecord.txt"});
+
+    // Writers that all found the name free: exactly one may get it.
+    const fs::path contested = folder / "contested.txt";
+    constexpr int kWriters = 8;
+    std::vector<NewFileStatus> outcomes(kWriters);
+    {
+        std::vector<std::thread> writers;
+        for (int i = 0; i < kWriters; ++i)
+            writers.emplace_back([&, i] { outcomes[i] = writeNewTextFile(contested, "writer " + std::to_string(i)); });
+        for (auto& writer : writers) writer.join();
+    }
+    int wins = 0;
+    for (int i = 0; i < kWriters; ++i) {
+        if (outcomes[i].status.ok()) {
+            ++wins;
+            EXPECT_EQ(bytesOf(contested), "writer " + std::to_string(i));
+        } else {
+            EXPECT_TRUE(outcomes[i].isTaken) << outcomes[i].status.error();
+        }
+    }
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"FlightRecord.txt", "contested.txt"}));
+}
+
+// ---------------------------------------------------------------- stale temporaries
+
+// The id of a process that has ended.
+pid_t endedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(FileSystem, AWriteRemovesOnlyTemporariesOfEndedWriters) {
+    TempFolder folder;
+    const std::string dead = std::to_string(endedProcessId());
+    const std::string self = std::to_string(::getpid());
+    const std::string running = std::to_string(::getppid());
+    const std::vector<std::string> kept = {
+        ".settings.json.tmp-" + self + "-0",       // this process may be writing it
+        ".settings.json.tmp-" + running + "-3",    // so may a running one
+        ".settings.json.tmp-x" + dead + "-1",      // not our pattern
+        ".notes.tmp-" + dead,                      // not our pattern
+        "FlightRecord.tmp-" + dead + "-1",         // not hidden: not ours
+        "settings.json",
+    };
+    for (const auto& name : kept) putBytes(folder / name, "x");
+    putBytes(folder / (".settings.json.tmp-" + dead + "-0"), "half a file");
+    putBytes(folder / (".FlightRecord 01 02 2026 03 04 05.txt.tmp-" + dead + "-12"), "half a record");
+
+    const Status written = writeTextFileAtomically(folder / "settings.json", "{}\n");
+    ASSERT_TRUE(written.ok()) << written.error();
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.names(), expected);
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/core/settings_store.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -83,7 +84,7 @@ TEST_F(SettingsStoreTest, ValuesComeBackExactlyWithTheirTypes) {
 
     // A value of another type reads as the fallback, as does a missing key.
     EXPECT_EQ(reloaded.getInt("float1", 5), 5);
-    EXPECT_EQ(reloaded.getFloat("laps", 2.5f), 2.5f);
+    EXPECT_EQ(reloaded.getFloat("laps", 2.5f), -7.0f);   // a whole number is a float too
     EXPECT_EQ(reloaded.getString("laps", "none"), "none");
     EXPECT_EQ(reloaded.getFloat("missing", 9.0f), 9.0f);
     EXPECT_FALSE(reloaded.hasKey("missing"));
@@ -153,6 +154,19 @@ TEST_F(SettingsStoreTest, CrashMidSaveLeavesTheOldFileAndALaterSaveRetries) {
     EXPECT_EQ(SettingsStore(file, log).getFloat("best"), 59.25f);
 }
 
+TEST_F(SettingsStoreTest, OpeningRemovesTheTemporaryFileOfAKilledSave) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);   // its id now names no running writer
+    const fs::path leftover = file.parent_path() / (".settings.json.tmp-" + std::to_string(child) + "-0");
+    putBytes(file, "{\"best\": 61.5}");
+    putBytes(leftover, "{\"best\": 5");
+    SettingsStore store(file, log);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(store.getFloat("best"), 61.5f);
+    EXPECT_EQ(filesInDataFolder(), 1u);
+}
+
 TEST_F(SettingsStoreTest, NonFiniteFloatIsRefused) {
     SettingsStore store(file, log);
     store.setFloat("best", NAN);
@@ -161,6 +175,47 @@ TEST_F(SettingsStoreTest, NonFiniteFloatIsRefused) {
     EXPECT_FALSE(store.hasKey("worst"));
     EXPECT_EQ(capture->texts(LogLevel::Warning).size(), 2u);
 }
+
+struct UnusableCase {
+    const char* name;
+    const char* stored;   // the value under "best" in the file
+    void (*replace)(SettingsStore&);
+};
+
+class UnusableEntryTest : public SettingsStoreTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+// A file that parses whole can still hold a value its reader cannot use (a
+// negative lap time, a text); replacing that entry must not lose it unseen.
+TEST_P(UnusableEntryTest, IsCopiedAsideBeforeItIsReplacedOnlyWhenMarked) {
+    const std::string contents = std::string("{\"best\": ") + GetParam().stored + ", \"laps\": 2}";
+    putBytes(file, contents);
+    const fs::path aside = fs::path(file).concat(".corrupt");
+    {
+        SettingsStore store(file, log);
+        store.markUnusable("laps");   // marked but never replaced: no copy for it
+        store.setInt("other", 1);
+        ASSERT_TRUE(store.save().ok());
+    }
+    EXPECT_FALSE(fs::exists(aside));
+    const std::string before = bytesOf(file);
+    {
+        SettingsStore store(file, log);
+        store.markUnusable("best");
+        GetParam().replace(store);
+        ASSERT_TRUE(store.save().ok());
+    }
+    EXPECT_EQ(bytesOf(aside), before);
+    EXPECT_TRUE(capture->texts(LogLevel::Warning).empty());
+}
+
+const UnusableCase kUnusableCases[] = {
+    {"NegativeReplaced", "-5", [](SettingsStore& s) { s.setFloat("best", 20.5f); }},
+    {"TextReplaced", "\"fast\"", [](SettingsStore& s) { s.setFloat("best", 20.5f); }},
+    {"ZeroDeleted", "0", [](SettingsStore& s) { s.deleteKey("best"); }},
+    {"AllDeleted", "0", [](SettingsStore& s) { s.deleteAll(); }},
+};
+INSTANTIATE_TEST_SUITE_P(SettingsStore, UnusableEntryTest, ::testing::ValuesIn(kUnusableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedCase {
     const char* name;
@@ -204,7 +259,7 @@ const DamagedCase kDamagedCases[] = {
     {"NotAnObject", "[61.5]", {}},
     {"SomeValuesUnusable",
      "{\"best\": 61.5, \"flag\": true, \"list\": [1], \"none\": null, \"huge\": 1e99, \"big\": 9999999999}",
-     {{"best", 61.5f}}},
+     {{"best", 61.5f}, {"big", 9999999999.0f}}},
 };
 INSTANTIATE_TEST_SUITE_P(SettingsStore, DamagedSettingsTest, ::testing::ValuesIn(kDamagedCases),
                          [](const auto& info) { return std::string(info.param.name); });
