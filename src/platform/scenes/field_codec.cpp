@@ -97,17 +97,23 @@ SceneJson floatJson(float value) {
     return SceneJson(shortest);
 }
 
+bool decodeFloatNumber(const SceneJson& j, float& out, FieldContext& context) {
+    if (!j.is_number()) return context.fail("needs a number, got " + describeJson(j));
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return context.fail("is out of range for float: " + describeJson(j));
+    out = static_cast<float>(d);
+    return true;
+}
+
 namespace {
 
 // Exactly `count` numbers in a list, e.g. [x, y, z].
 bool decodeNumbers(const SceneJson& j, float* out, std::size_t count, const char* shape, FieldContext& context) {
     if (!j.is_array() || j.size() != count) return context.fail(std::string("needs ") + shape + ", got " + describeJson(j));
     for (std::size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) {
-            FieldContext::Step step(context, "[" + std::to_string(i) + "]");
-            return context.fail("needs a number, got " + describeJson(j[i]));
-        }
-        out[i] = static_cast<float>(j[i].get<double>());
+        FieldContext::Step step(context, "[" + std::to_string(i) + "]");
+        if (!decodeFloatNumber(j[i], out[i], context)) return false;
     }
     return true;
 }
@@ -126,10 +132,7 @@ int hexDigit(char c) {
 
 // A tangent is a number, or "Infinity" / "-Infinity" for a stepped key.
 bool decodeTangent(const SceneJson& j, float& out, FieldContext& context) {
-    if (j.is_number()) {
-        out = static_cast<float>(j.get<double>());
-        return true;
-    }
+    if (j.is_number()) return decodeFloatNumber(j, out, context);
     if (j.is_string() && j.get<std::string>() == "Infinity") {
         out = std::numeric_limits<float>::infinity();
         return true;
@@ -260,14 +263,11 @@ bool FieldCodec<CurveRef>::decode(const SceneJson& j, CurveRef& out, FieldContex
         const SceneJson& k = (*keys)[i];
         if (!k.is_array() || (k.size() != 2 && k.size() != 4))
             return context.fail("needs a key [time, value] or [time, value, inTangent, outTangent], got " + describeJson(k));
-        for (std::size_t n = 0; n < 2; ++n)
-            if (!k[n].is_number()) {
-                FieldContext::Step inner(context, "[" + std::to_string(n) + "]");
-                return context.fail("needs a number, got " + describeJson(k[n]));
-            }
         CurveKey key;
-        key.time = static_cast<float>(k[0].get<double>());
-        key.value = static_cast<float>(k[1].get<double>());
+        for (std::size_t n = 0; n < 2; ++n) {
+            FieldContext::Step inner(context, "[" + std::to_string(n) + "]");
+            if (!decodeFloatNumber(k[n], n == 0 ? key.time : key.value, context)) return false;
+        }
         if (k.size() == 4) {
             FieldContext::Step inner(context, "[2]");
             if (!decodeTangent(k[2], key.inTangent, context)) return false;

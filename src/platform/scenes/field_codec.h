@@ -96,13 +96,22 @@ struct FieldCodec<I> : PlainCodec {
     static void encode(const I& v, SceneJson& out) { out = v; }
 };
 
+// Reads a JSON number into a float; a number beyond the float range is
+// refused, not turned into infinity (nor into the undefined behaviour of
+// narrowing it), and so is anything that is not a number.
+bool decodeFloatNumber(const SceneJson& j, float& out, FieldContext& context);
+
 template <std::floating_point F>
 struct FieldCodec<F> : PlainCodec {
     static std::string typeName() { return "float"; }
     static bool decode(const SceneJson& j, F& out, FieldContext& context) {
-        if (!j.is_number()) return context.fail("needs a number, got " + describeJson(j));
-        out = static_cast<F>(j.get<double>());
-        return true;
+        if constexpr (std::is_same_v<F, float>) {
+            return decodeFloatNumber(j, out, context);
+        } else {
+            if (!j.is_number()) return context.fail("needs a number, got " + describeJson(j));
+            out = static_cast<F>(j.get<double>());
+            return true;
+        }
     }
     static void encode(const F& v, SceneJson& out) {
         if constexpr (std::is_same_v<F, float>)
