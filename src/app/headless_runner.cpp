@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/input/input_settings.h"
 #include "platform/input/scripted_input.h"
@@ -22,10 +23,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/null_renderer.h"
 #include "platform/scenes/asset_folder.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/scenes/scene_file_catalog.h"
-#include "platform/ui/text.h"
 #include "platform/services/advertising.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
 namespace {

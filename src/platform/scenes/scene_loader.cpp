@@ -1,3 +1,4 @@
+#include "platform/render/material_codec.h"
 #include "platform/scenes/scene_loader.h"
 
 #include <algorithm>
@@ -6,11 +7,11 @@
 #include "platform/core/file_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/fields/field_codec.h"
 #include "platform/render/material.h"
+#include "platform/render/material_table.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/scenes/json_text.h"
-#include "platform/scenes/material_table.h"
 
 namespace {
 

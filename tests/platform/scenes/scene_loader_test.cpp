@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/component.h"
+#include "platform/fields/field_codec.h"
+#include "platform/input/key_code_codec.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/scenes/scene_file_catalog.h"
 #include "platform/scenes/scene_loader.h"
 #include "platform/scenes/scene_text_catalog.h"
