@@ -6,7 +6,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/game_components.h"
 #include "game/demo_pilot_handover.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -27,6 +26,7 @@
 #include "platform/services/advertising.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "registry/game_registry.h"
 
 namespace {
 
