@@ -1,4 +1,3 @@
-#include "platform/render/material_codec.h"
 #include "platform/scenes/scene_loader.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/fields/field_codec.h"
 #include "platform/render/material.h"
+#include "platform/render/material_codec.h"
 #include "platform/render/material_table.h"
 #include "platform/scenes/component_registry.h"
 #include "platform/scenes/json_text.h"
