@@ -13,8 +13,6 @@
 #include <string>
 #include <utility>
 
-#include "cameras/cameras_components.h"
-#include "flight/flight_components.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -26,18 +24,12 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/null_renderer.h"
 #include "platform/scenes/asset_folder.h"
-#include "platform/scenes/component_registry.h"
-#include "platform/scenes/platform_components.h"
 #include "platform/scenes/scene_file_catalog.h"
 #include "platform/services/advertising.h"
 #include "platform/ui/ui_system.h"
-#include "recorder/recorder_components.h"
-#include "scene/scene_components.h"
-#include "telemetry/telemetry_components.h"
-#include "track/track_components.h"
-#if __has_include("game/game_components.h")
+#include "registry/game_registry.h"
+#if __has_include("game/demo_pilot.h")
 #include "game/demo_pilot.h"
-#include "game/game_components.h"
 #define DRONESIM_BENCH_HAS_GAME 1
 #endif
 
@@ -46,21 +38,6 @@ namespace bench {
 [[noreturn]] inline void giveUp(const std::string& why) {
     std::cerr << "bench: " << why << "\n";
     std::exit(1);
-}
-
-inline ComponentRegistry gameRegistry() {
-    ComponentRegistry registry;
-    registerPlatformComponents(registry);
-    registerFlightComponents(registry);
-    registerCamerasComponents(registry);
-    registerSceneComponents(registry);
-    registerTelemetryComponents(registry);
-    registerTrackComponents(registry);
-    registerRecorderComponents(registry);
-#ifdef DRONESIM_BENCH_HAS_GAME
-    registerGameComponents(registry);
-#endif
-    return registry;
 }
 
 struct GameWorldOptions {
@@ -101,7 +78,7 @@ public:
         engine->addService(std::make_unique<UiSystem>(*engine));
         engine->addService(std::make_unique<AdvertisingService>(*engine, makeAdProvider("none")));
 
-        auto catalog = SceneFileCatalog::open(assets / "scenes", gameRegistry());
+        auto catalog = SceneFileCatalog::open(assets / "scenes", gameComponentRegistry());
         if (!catalog) giveUp(catalog.error());
         sceneName = pickScene(*catalog.value());
         engine->setSceneCatalog(std::move(catalog).value());

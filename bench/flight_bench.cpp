@@ -24,9 +24,9 @@
 #include "platform/input/scripted_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/platform_components.h"
 #include "platform/scenes/asset_folder.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/platform_components.h"
 #include "platform/scenes/scene_file_catalog.h"
 
 namespace {

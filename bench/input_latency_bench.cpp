@@ -157,7 +157,7 @@ void BM_InputLatency(benchmark::State& state) {
         engine.addService(std::make_unique<UiSystem>(engine, std::move(ui).value()));
         engine.addService(std::make_unique<SwapMark>(exchange));
 
-        auto catalog = SceneFileCatalog::open(assets / "scenes", bench::gameRegistry());
+        auto catalog = SceneFileCatalog::open(assets / "scenes", gameComponentRegistry());
         if (!catalog) bench::giveUp(catalog.error());
         const std::string sceneName = bench::GameWorld::pickScene(*catalog.value());
         engine.setSceneCatalog(std::move(catalog).value());

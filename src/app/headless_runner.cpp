@@ -6,7 +6,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/game_components.h"
 #include "game/demo_pilot_handover.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -15,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/input/input_settings.h"
 #include "platform/input/scripted_input.h"
@@ -22,11 +22,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/null_renderer.h"
 #include "platform/scenes/asset_folder.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/scenes/scene_file_catalog.h"
-#include "platform/ui/text.h"
 #include "platform/services/advertising.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "registry/game_registry.h"
 
 namespace {
 

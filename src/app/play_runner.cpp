@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/game_components.h"
 #include "app/headless_runner.h"
 #include "game/demo_pilot_handover.h"
+#include "platform/audio/openal_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_system.h"
 #include "platform/core/game_object.h"
@@ -18,7 +18,6 @@
 #include "platform/input/input.h"
 #include "platform/input/input_settings.h"
 #include "platform/input/scripted_input.h"
-#include "platform/audio/openal_audio.h"
 #include "platform/input/sdl_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -31,13 +30,14 @@
 #include "platform/render/spark_emitter.h"
 #include "platform/render/window.h"
 #include "platform/scenes/asset_folder.h"
-#include "platform/services/advertising.h"
 #include "platform/scenes/scene_file_catalog.h"
+#include "platform/services/advertising.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/imgui_ui_backend.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "registry/game_registry.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
-#include "platform/scenes/field_codec.h"
 
 const ComponentType& CameraScript::type() {
     using T = CameraScript;

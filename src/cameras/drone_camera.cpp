@@ -2,8 +2,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/input/key_code_codec.h"
 
 const ComponentType& DroneCamera::type() {
     static const ComponentType t = ComponentType::define<DroneCamera, CameraScript>("DroneCamera")

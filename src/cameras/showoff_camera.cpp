@@ -4,8 +4,8 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
-#include "platform/scenes/field_codec.h"
 
 const ComponentType& ShowoffCamera::type() {
     using T = ShowoffCamera;

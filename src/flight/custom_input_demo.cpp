@@ -2,8 +2,8 @@
 
 #include "flight/drone_movement.h"
 #include "platform/core/engine.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
-#include "platform/scenes/field_codec.h"
 
 const ComponentType& CustomInputDemo::type() {
     static const ComponentType t = ComponentType::define<CustomInputDemo, Component>("CustomInputDemo")

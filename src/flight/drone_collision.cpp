@@ -4,10 +4,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/fields/field_codec.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
-#include "platform/scenes/field_codec.h"
 
 namespace {
 

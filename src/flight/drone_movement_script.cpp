@@ -11,11 +11,12 @@
 #include "platform/core/number_format.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
+#include "platform/input/key_code_codec.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/gizmo_drawer.h"
-#include "platform/scenes/field_codec.h"
 
 const ComponentType& DroneMovementScript::type() {
     using T = DroneMovementScript;

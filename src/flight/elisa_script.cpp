@@ -5,8 +5,9 @@
 #include "flight/drone_movement.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/input/key_code_codec.h"
 
 const ComponentType& ElisaScript::type() {
     using T = ElisaScript;

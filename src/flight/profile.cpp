@@ -1,6 +1,6 @@
 #include "flight/profile.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const RecordType& Profile::fieldTable() {
     static const RecordType t = RecordType::define<Profile>("Profile")

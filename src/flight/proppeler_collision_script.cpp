@@ -4,7 +4,7 @@
 
 #include "flight/drone_movement.h"
 #include "platform/core/game_object.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& ProppelerCollisionScript::type() {
     using T = ProppelerCollisionScript;

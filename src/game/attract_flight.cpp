@@ -8,8 +8,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/fields/field_codec.h"
 #include "platform/scenes/asset_folder.h"
-#include "platform/scenes/field_codec.h"
 #include "recorder/flight_recorder_playback.h"
 
 const ComponentType& AttractFlight::type() {

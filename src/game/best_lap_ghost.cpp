@@ -14,10 +14,10 @@
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/scenes/field_codec.h"
 #include "scene/display_msg.h"
 #include "track/track_manager.h"
 

@@ -11,11 +11,11 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/scenes/field_codec.h"
 #include "track/track_manager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/core/file_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "scene/display_msg.h"
 #include "recorder/flight_recorder_playback.h"
 

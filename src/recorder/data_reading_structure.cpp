@@ -1,6 +1,6 @@
 #include "recorder/data_reading_structure.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const RecordType& DataReadingStructure::fieldTable() {
     using D = DataReadingStructure;

@@ -8,9 +8,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/scenes/field_codec.h"
 #include "recorder/flight_recorder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "scene/action_events.h"
 
 #include "platform/core/game_object.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& ActionEvents::type() {
     using T = ActionEvents;

@@ -2,7 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const RecordType& Actions::fieldTable() {
     static const RecordType t = RecordType::define<Actions>("Actions")

@@ -4,9 +4,10 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/fields/field_codec.h"
 #include "platform/render/material.h"
+#include "platform/render/material_codec.h"
 #include "platform/render/render_settings.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/ui/ui_image.h"
 
 namespace {

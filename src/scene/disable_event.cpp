@@ -1,6 +1,6 @@
 #include "scene/disable_event.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& DisableEvent::type() {
     static const ComponentType t = ComponentType::define<DisableEvent, Component>("DisableEvent")

@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/text.h"
 
 namespace {

@@ -2,8 +2,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/input/key_code_codec.h"
 
 const ComponentType& KeyListener::type() {
     using T = KeyListener;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/core/engine.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/services/advertising.h"
 
 const ComponentType& loadscene::type() {

@@ -1,7 +1,7 @@
 #include "scene/look_at.h"
 
 #include "platform/core/game_object.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& LookAt::type() {
     static const ComponentType t =

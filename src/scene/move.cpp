@@ -4,10 +4,11 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
+#include "platform/input/key_code_codec.h"
 #include "platform/math/quaternion.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/scenes/field_codec.h"
 
 namespace {
 // Below this the stick counts as centred.

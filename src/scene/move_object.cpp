@@ -2,9 +2,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/fields/field_codec.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
-#include "platform/scenes/field_codec.h"
 
 const ComponentType& MoveObject::type() {
     using T = MoveObject;

@@ -4,7 +4,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& SndPlayer::type() {
     using T = SndPlayer;

@@ -4,8 +4,8 @@
 
 #include "platform/core/number_format.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/ui/text.h"
 
 const ComponentType& AngularRotationManager::type() {

@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/number_format.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/text.h"
 
 const ComponentType& FPSManager::type() {

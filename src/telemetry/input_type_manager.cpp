@@ -2,8 +2,9 @@
 
 #include "flight/drone_movement_script.h"
 #include "platform/core/engine.h"
+#include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/input/key_code_codec.h"
 #include "platform/ui/text.h"
 
 const ComponentType& InputTypeManager::type() {

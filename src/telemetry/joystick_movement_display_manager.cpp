@@ -2,7 +2,7 @@
 
 #include "flight/drone_movement_script.h"
 #include "platform/core/game_object.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/rect_transform.h"
 
 const ComponentType& JoystickMovementDisplayManager::type() {

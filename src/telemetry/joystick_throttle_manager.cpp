@@ -1,7 +1,7 @@
 #include "telemetry/joystick_throttle_manager.h"
 
 #include "flight/drone_movement_script.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 

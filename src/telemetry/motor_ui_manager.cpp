@@ -10,7 +10,7 @@
 #include "platform/core/number_format.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/ui_image.h"
 
 const ComponentType& MotorUIManager::type() {

@@ -1,8 +1,8 @@
 #include "telemetry/speed_manager.h"
 
 #include "platform/core/number_format.h"
+#include "platform/fields/field_codec.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/ui/text.h"
 
 const ComponentType& SpeedManager::type() {

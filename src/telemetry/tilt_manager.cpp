@@ -2,7 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/number_format.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 

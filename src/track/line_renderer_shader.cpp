@@ -3,9 +3,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/math/vector4.h"
 #include "platform/render/renderable.h"
-#include "platform/scenes/field_codec.h"
 
 const ComponentType& LineRendererShader::type() {
     static const ComponentType t = ComponentType::define<LineRendererShader, Component>("LineRendererShader")

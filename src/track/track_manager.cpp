@@ -13,11 +13,11 @@
 #include "platform/core/settings_store.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/math/quaternion.h"
 #include "platform/render/gizmo_drawer.h"
 #include "platform/render/light.h"
 #include "platform/render/renderable.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/services/advertising.h"
 #include "platform/ui/text.h"
 

@@ -5,8 +5,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/fields/field_codec.h"
 #include "platform/physics/box_collider.h"
-#include "platform/scenes/field_codec.h"
 #include "track/track_manager.h"
 
 const ComponentType& WaypointDetector::type() {

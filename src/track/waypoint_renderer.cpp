@@ -3,8 +3,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/render/line_renderer.h"
-#include "platform/scenes/field_codec.h"
 
 const ComponentType& WaypointRenderer::type() {
     static const ComponentType t = ComponentType::define<WaypointRenderer, Component>("WaypointRenderer")

@@ -11,9 +11,9 @@
 #include "platform/core/component.h"
 #include "platform/core/random.h"
 #include "platform/core/settings_store.h"
+#include "platform/fields/field_codec.h"
+#include "platform/platform_components.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/field_codec.h"
-#include "platform/scenes/platform_components.h"
 #include "support/headless_world.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_components.h"
 #include "flight/drone_movement_script.h"
 #include "flight/joystick_driving_axis.h"
 #include "platform/core/game_object.h"
@@ -16,6 +15,7 @@
 #include "platform/render/renderable.h"
 #include "platform/scenes/scene_file_catalog.h"
 #include "platform/ui/text.h"
+#include "registry/game_registry.h"
 #include "support/headless_world.h"
 #include "track/track_manager.h"
 

@@ -11,10 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cameras/cameras_components.h"
 #include "cameras/drone_camera.h"
 #include "flight/drone_movement.h"
-#include "flight/flight_components.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/input/input_settings.h"
@@ -23,9 +21,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scenes/asset_folder.h"
-#include "platform/scenes/component_registry.h"
-#include "platform/scenes/platform_components.h"
 #include "platform/scenes/scene_file_catalog.h"
+#include "registry/game_registry.h"
 #include "support/headless_world.h"
 
 namespace {
@@ -44,11 +41,7 @@ protected:
         Input* input = engine().addService(std::make_unique<Input>(engine().log(), std::move(settings).value()));
         script = input->addDevice(std::make_unique<ScriptedInput>());
 
-        ComponentRegistry registry;
-        registerPlatformComponents(registry);
-        registerFlightComponents(registry);
-        registerCamerasComponents(registry);
-        auto catalog = SceneFileCatalog::open(assets / "scenes", std::move(registry));
+        auto catalog = SceneFileCatalog::open(assets / "scenes", gameComponentRegistry());
         ASSERT_TRUE(catalog) << catalog.error();
         engine().setSceneCatalog(std::move(catalog).value());
         const Status loaded = engine().loadSceneNow("quad_test");

@@ -4,14 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cameras/cameras_components.h"
-#include "flight/flight_components.h"
-#include "game/game_components.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/platform_components.h"
 #include "platform/scenes/scene_loader.h"
-#include "recorder/recorder_components.h"
-#include "track/track_components.h"
+#include "registry/game_registry.h"
 #include "track/track_world.h"
 
 // The scene files the game tests fly: the tuned quadcopter of
@@ -21,14 +16,7 @@
 // quadcopter is the one "Player".
 class GameSceneFiles : public SceneCatalog {
 public:
-    GameSceneFiles() {
-        registerPlatformComponents(m_registry);
-        registerFlightComponents(m_registry);
-        registerCamerasComponents(m_registry);
-        registerTrackComponents(m_registry);
-        registerRecorderComponents(m_registry);
-        registerGameComponents(m_registry);
-    }
+    GameSceneFiles() : m_registry(gameComponentRegistry()) {}
     std::optional<std::string> nameAt(int) const override { return std::nullopt; }
     Status build(Engine&, Scene& scene, const std::string&) override {
         const auto tests = std::filesystem::path(__FILE__).parent_path().parent_path();

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/platform_components.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/platform_components.h"
 #include "platform/scenes/scene_loader.h"
 #include "platform/ui/text.h"
 #include "scene/action_events.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "flight/flight_components.h"
+#include "platform/platform_components.h"
 #include "platform/render/line_renderer.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/platform_components.h"
 #include "platform/scenes/scene_loader.h"
 #include "track/track_components.h"
 #include "track_world.h"

@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& AudioSource::type() {
     static const ComponentType t = ComponentType::define<AudioSource, Component>("AudioSource")

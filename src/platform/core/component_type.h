@@ -40,7 +40,7 @@ using ReferenceMap = std::unordered_map<const EngineObject*, EngineObject*>;
 // the Component* (not the derived pointer), for a record's field the record.
 //
 // Built by ComponentType::field and friends; the codecs behind them live in
-// platform/scenes/field_codec.h, so nlohmann/json.hpp stays out of here.
+// platform/fields/field_codec.h, so nlohmann/json.hpp stays out of here.
 struct FieldInfo {
     std::string name;
     // The value kind as a scene author reads it ("float", "list of Color").
@@ -106,15 +106,19 @@ public:
     template <class T, class R, class... Args>
     ComponentType& method(std::string methodName, R (T::*fn)(Args...));
 
-    // The builders below are defined in platform/scenes/field_codec.h:
-    // include it in the .cpp that builds the table (a missing include shows
-    // as an undefined reference when linking).
+    // The builders below are defined in platform/fields/field_codec.h, the
+    // layer just above this one, with the codecs they need: include it in
+    // the .cpp that builds the table (a missing include shows as an
+    // undefined reference when linking).
 
     // A scene-settable field bound to a public member. Value kinds: float,
     // int, bool, std::string, Vector2/3/4, Color, Quaternion (Euler degrees),
-    // CurveRef, KeyCode, Ref<GameObject>, Ref<AnyComponent>, plain records
-    // with a field table (see RecordType), and std::optional, std::vector
-    // and std::array of any of these. Enums go through enumField.
+    // CurveRef, Ref<GameObject>, Ref<AnyComponent>, plain records with a
+    // field table (see RecordType), and std::optional, std::vector and
+    // std::array of any of these; with their layer's codec header also
+    // KeyCode (input/key_code_codec.h), materials (render/material_codec.h)
+    // and the UI's kinds (ui/rect_codec.h, ui/ui_event_codec.h). Enums go
+    // through enumField.
     template <class T, class V>
     ComponentType& field(std::string fieldName, V T::*member);
     // An enum member (or a std::vector of them), written by name in scene files.

@@ -1,6 +1,6 @@
 #include "platform/physics/box_collider.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& BoxCollider::type() {
     static const ComponentType t = ComponentType::define<BoxCollider, Collider>("BoxCollider")

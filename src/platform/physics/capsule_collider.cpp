@@ -1,6 +1,6 @@
 #include "platform/physics/capsule_collider.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& CapsuleCollider::type() {
     static const ComponentType t = ComponentType::define<CapsuleCollider, Collider>("CapsuleCollider")

@@ -1,6 +1,6 @@
 #include "platform/physics/collider.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"

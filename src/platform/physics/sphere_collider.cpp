@@ -1,6 +1,6 @@
 #include "platform/physics/sphere_collider.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& SphereCollider::type() {
     static const ComponentType t = ComponentType::define<SphereCollider, Collider>("SphereCollider")

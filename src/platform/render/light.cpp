@@ -1,6 +1,6 @@
 #include "platform/render/light.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& Light::type() {
     static const ComponentType t =

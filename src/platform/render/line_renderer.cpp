@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/transform.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& LineRenderer::type() {
     static const ComponentType t = ComponentType::define<LineRenderer, Renderable>("LineRenderer")

@@ -1,6 +1,6 @@
 #include "platform/render/mesh_renderer.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& MeshRenderer::type() {
     static const ComponentType t = [] {

@@ -1,8 +1,9 @@
 #include "platform/render/render_settings.h"
 
 #include "platform/core/scene.h"
+#include "platform/fields/field_codec.h"
 #include "platform/render/material.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/render/material_codec.h"
 
 const ComponentType& RenderSettings::type() {
     static const ComponentType t = ComponentType::define<RenderSettings, Component>("RenderSettings")

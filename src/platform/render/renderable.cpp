@@ -1,6 +1,7 @@
 #include "platform/render/renderable.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
+#include "platform/render/material_codec.h"
 
 const ComponentType& Renderable::type() {
     static const ComponentType t = [] {

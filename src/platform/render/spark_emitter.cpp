@@ -6,9 +6,9 @@
 
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/fields/field_codec.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
-#include "platform/scenes/field_codec.h"
 
 const ComponentType& SparkEmitter::type() {
     static const ComponentType t = ComponentType::define<SparkEmitter, Component>("SparkEmitter")

@@ -8,7 +8,8 @@ class ComponentType;
 
 // The component types scene files may name, by their type names. Filled by
 // explicit registration calls, one per subsystem library
-// (registerPlatformComponents, registerFlightComponents, ...), never by
+// (registerPlatformComponents, registerFlightComponents, ...; the game's
+// whole list is gameComponentRegistry in registry/game_registry.h), never by
 // static initialisers, which a static library drops when nothing else uses
 // the object file. A plain value: copy it into whatever loads scenes.
 class ComponentRegistry {

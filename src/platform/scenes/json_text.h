@@ -6,13 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/result.h"
-
-// Scene data keeps the order it was written in, so values apply in file
-// order and reports list fields in declared order.
-using SceneJson = nlohmann::ordered_json;
+#include "platform/fields/scene_json.h"
 
 // `label` names the text in messages (usually the file's path).
 Result<SceneJson> parseJsonText(std::string_view text, const std::string& label);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/file_system.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/scenes/json_text.h"
 #include "platform/scenes/scene_loader.h"
 

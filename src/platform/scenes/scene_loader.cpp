@@ -6,11 +6,12 @@
 #include "platform/core/file_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/fields/field_codec.h"
 #include "platform/render/material.h"
+#include "platform/render/material_codec.h"
+#include "platform/render/material_table.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/scenes/json_text.h"
-#include "platform/scenes/material_table.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ struct TemplateEntry {
     enum class State { Pending, Building, Built } state = State::Pending;
     // Child-index paths from the root to the objects marked "report".
     std::vector<std::vector<std::size_t>> reported;
+    // The built tree's levels (1 for a root alone) and objects, which every copy adds.
+    std::size_t levels = 0;
+    std::size_t objects = 0;
 };
 
 // A tree whose references are fixed up together: the scene, or one template
@@ -56,6 +60,31 @@ struct BuildScope {
     TemplateEntry* templ = nullptr;
     std::vector<PendingReference> pending;
 };
+
+// Levels from a root down to `object`; 0 for none.
+std::size_t levelOf(const GameObject* object) {
+    std::size_t levels = 0;
+    for (; object; object = object->parent()) ++levels;
+    return levels;
+}
+
+// Walked without recursion, though the limits keep trees shallow: this runs
+// on trees that are still being checked.
+void measureTree(GameObject& root, std::size_t& levels, std::size_t& objects) {
+    levels = 0;
+    objects = 0;
+    std::vector<std::pair<GameObject*, std::size_t>> open{{&root, 1}};
+    while (!open.empty()) {
+        auto [object, level] = open.back();
+        open.pop_back();
+        ++objects;
+        levels = std::max(levels, level);
+        for (GameObject* child : object->children()) open.emplace_back(child, level + 1);
+    }
+}
+
+const std::string kDepthLimit = std::to_string(kMaxSceneObjectDepth);
+const std::string kObjectLimit = std::to_string(kMaxSceneObjects);
 
 bool isRelativePath(const std::string& path) {
     return path == "." || path == ".." || path.starts_with("./") || path.starts_with("../");
@@ -93,6 +122,11 @@ private:
     MaterialTable m_materials;
     std::vector<TemplateEntry> m_templates;  // file order; never grows while building
     BuildScope* m_scope = nullptr;
+    std::size_t m_objectCount = 0;       // every object built, against kMaxSceneObjects
+    // Levels above the root of the tree being built: a template built for its
+    // first copy is built where that copy goes, so its objects are held to the
+    // depth limit there, before the recursion into them runs deep.
+    std::size_t m_levelsAbove = 0;
     std::string m_error;
 };
 
@@ -146,6 +180,8 @@ bool Loader::load(const SceneJson& document) {
             std::string name = t["name"].get<std::string>();
             if (name.find('/') != std::string::npos) return fail(label, "key 'name'", "a name cannot contain '/'");
             if (findTemplate(name)) return fail("template '" + name + "'", "", "is defined twice");
+            if (++m_objectCount > kMaxSceneObjects)
+                return fail(label, "", "the file builds more than " + kObjectLimit + " objects (the most one scene file may build)");
             m_templates.push_back({name, &t, m_scene.createTemplate(name), TemplateEntry::State::Pending, {}});
         }
         for (auto& t : m_templates)
@@ -194,6 +230,7 @@ bool Loader::buildTemplate(TemplateEntry& entry) {
     bool isBuilt = fill(*entry.json, *entry.root, false) && resolve(scope);
     m_scope = outer;
     entry.state = TemplateEntry::State::Built;
+    measureTree(*entry.root, entry.levels, entry.objects);
     return isBuilt;
 }
 
@@ -211,6 +248,13 @@ bool Loader::buildEntry(const SceneJson& entry, GameObject* parent, std::size_t 
     if (entry.contains("template")) return buildInstance(entry, parent, index);
     if (!entry.contains("name")) return fail(labelAt(parent, index), "", "needs a \"name\"");
     if (!checkName(entry["name"], parent, index)) return false;
+    // Checked before building, so that the recursion into children stays shallow.
+    if (m_levelsAbove + levelOf(parent) + 1 > kMaxSceneObjectDepth)
+        return fail(labelAt(parent, index), "",
+                    "lies more than " + kDepthLimit + " levels deep (the most a scene file may nest objects)");
+    if (++m_objectCount > kMaxSceneObjects)
+        return fail(labelAt(parent, index), "",
+                    "the file builds more than " + kObjectLimit + " objects (the most one scene file may build)");
     GameObject* object = m_scene.createObject(entry["name"].get<std::string>(), parent);
     return fill(entry, *object, false);
 }
@@ -226,7 +270,26 @@ bool Loader::buildInstance(const SceneJson& entry, GameObject* parent, std::size
     if (templ->state == TemplateEntry::State::Building)
         return fail(labelAt(parent, index), "key 'template'", "template '" + templ->name + "' would contain a copy of itself");
     if (entry.contains("name") && !checkName(entry["name"], parent, index)) return false;
-    if (!buildTemplate(*templ)) return false;
+    // Also before a first copy's build, which would otherwise recurse through a
+    // chain of templates each holding the next.
+    if (m_levelsAbove + levelOf(parent) + 1 > kMaxSceneObjectDepth)
+        return fail(labelAt(parent, index), "key 'template'",
+                    "a copy of template '" + templ->name + "' here would lie more than " + kDepthLimit +
+                        " levels deep (the most a scene file may nest objects)");
+    const std::size_t levelsAbove = m_levelsAbove;
+    m_levelsAbove += levelOf(parent);
+    const bool isBuilt = buildTemplate(*templ);
+    m_levelsAbove = levelsAbove;
+    if (!isBuilt) return false;
+    if (m_levelsAbove + levelOf(parent) + templ->levels > kMaxSceneObjectDepth)
+        return fail(labelAt(parent, index), "key 'template'",
+                    "a copy of template '" + templ->name + "' here would lie more than " + kDepthLimit +
+                        " levels deep (the most a scene file may nest objects)");
+    if (m_objectCount + templ->objects > kMaxSceneObjects)
+        return fail(labelAt(parent, index), "key 'template'",
+                    "copying template '" + templ->name + "' would make the file build more than " + kObjectLimit +
+                        " objects (the most one scene file may build)");
+    m_objectCount += templ->objects;
 
     GameObject* copy = m_scene.instantiate(*templ->root, parent);
     if (entry.contains("name")) copy->setName(entry["name"].get<std::string>());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 class ComponentRegistry;
 class GameObject;
 class Scene;
+
+// See loadSceneText for what these bound.
+inline constexpr std::size_t kMaxSceneObjectDepth = 64;
+inline constexpr std::size_t kMaxSceneObjects = 100000;
 
 // What a scene file gives besides its objects.
 struct LoadedScene {
@@ -56,7 +61,17 @@ struct LoadedScene {
 // every field naming it shares (template copies included), or a <material>
 // written in place, which is that field's alone.
 //
-// Refused (nothing of the file is kept by the engine): malformed JSON
+// Limits, so that a hostile file is refused instead of exhausting the stack
+// or the memory (the loader and the engine's tree walks recurse per level):
+//   kMaxSceneObjectDepth levels of objects, a root being the first and a
+//   template copy counting with all its levels where it is placed (templates
+//   are held to it too);
+//   kMaxSceneObjects objects built by one file, templates and every copy the
+//   file makes of them included; the message names the template whose copy
+//   would pass it.
+//
+// Refused (nothing of the file is kept by the engine): exceeded limits, a
+// number beyond the float range for a float value, malformed JSON
 // ("file:line:column: ..."), values of the wrong kind, unknown keys,
 // component types, fields, shaders or material properties, missing
 // templates or materials and references to missing objects; the message

@@ -1,6 +1,6 @@
 #include "platform/ui/button.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/ui_event_codec.h"
 
 const ComponentType& Button::type() {

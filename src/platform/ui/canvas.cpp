@@ -5,7 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/graphic.h"
 
 #include "platform/core/game_object.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/rect_transform.h"
 
 const ComponentType& Graphic::type() {

@@ -7,7 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/scenes/json_text.h"
+#include "platform/fields/scene_json.h"
 #include "platform/ui/ui_system.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/ui/mask.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& Mask::type() {
     static const ComponentType t = ComponentType::define<Mask, Component>("Mask")

@@ -1,6 +1,6 @@
 #include "platform/ui/outline.h"
 
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const ComponentType& Outline::type() {
     static const ComponentType t = ComponentType::define<Outline, Component>("Outline")

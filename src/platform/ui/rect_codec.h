@@ -1,7 +1,7 @@
 #pragma once
 // Scene data for Rect fields: [x, y, width, height]. Include it, after
 // field_codec.h, in the .cpp that builds a table with a Rect field.
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/rect.h"
 
 template <>

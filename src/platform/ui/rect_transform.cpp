@@ -4,7 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/rect_codec.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/ui/selectable.h"
 
 #include "platform/core/game_object.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/graphic.h"
 
 const RecordType& ColorBlock::fieldTable() {

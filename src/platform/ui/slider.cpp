@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/fields/field_codec.h"
 #include "platform/math/mathf.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_event_codec.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/ui_event.h"
 
 #include "platform/core/game_object.h"
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 
 const RecordType& UiCall::fieldTable() {
     static const RecordType t = RecordType::define<UiCall>("UiCall")

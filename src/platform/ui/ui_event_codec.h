@@ -4,7 +4,7 @@
 //    {"target": ".", "method": "setColor", "argument": "Int", "intArgument": 2}]
 // Include it, after field_codec.h, in the .cpp that builds a table with a
 // UiEvent field.
-#include "platform/scenes/field_codec.h"
+#include "platform/fields/field_codec.h"
 #include "platform/ui/ui_event.h"
 
 template <class... Args>

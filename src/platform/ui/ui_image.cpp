@@ -4,8 +4,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/fields/field_codec.h"
 #include "platform/math/mathf.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/sprite_library.h"
 #include "platform/ui/ui_draw_list.h"

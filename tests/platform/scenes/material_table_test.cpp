@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fields/field_codec.h"
+#include "platform/platform_components.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
+#include "platform/render/material_codec.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/field_codec.h"
-#include "platform/scenes/platform_components.h"
 #include "platform/scenes/scene_text_catalog.h"
 #include "support/headless_world.h"
 

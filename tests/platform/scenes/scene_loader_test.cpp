@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/component.h"
+#include "platform/fields/field_codec.h"
+#include "platform/input/key_code_codec.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/scenes/field_codec.h"
 #include "platform/scenes/scene_file_catalog.h"
 #include "platform/scenes/scene_loader.h"
 #include "platform/scenes/scene_text_catalog.h"
@@ -332,7 +333,68 @@ std::string sceneWith(const std::string& judgeComponent, const std::string& extr
       {"name": "Drone", "components": [{"type": "Probe"}]})" + extraObjects + "]}";
 }
 
+// `levels` objects named "L", each the only child of the one before, with
+// `innermost` as the last.
+std::string nestedObjects(std::size_t levels, const std::string& innermost = R"({"name": "L"})") {
+    std::string text;
+    for (std::size_t i = 1; i < levels; ++i) text += R"({"name": "L", "children": [)";
+    text += innermost;
+    for (std::size_t i = 1; i < levels; ++i) text += "]}";
+    return text;
+}
+
+std::string pathOfLs(std::size_t levels) {
+    std::string path;
+    for (std::size_t i = 0; i < levels; ++i) path += i ? "/L" : "L";
+    return path;
+}
+
+// "Tall": a template ten levels deep.
+const std::string kTallTemplate = R"([{"name": "Tall", "children": [)" + nestedObjects(9) + "]}]";
+
+// Templates T0..T<count - 1>, each holding a copy of the next.
+std::string templateChain(std::size_t count) {
+    std::string text = R"({"templates": [)";
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        text += R"({"name": "T)" + std::to_string(i) + R"(", "children": [{"template": "T)" + std::to_string(i + 1) +
+                R"("}]}, )";
+    return text + R"({"name": "T)" + std::to_string(count - 1) + R"("}], "objects": [{"template": "T0"}]})";
+}
+
+// Templates D0..D<count - 1>, each holding two copies of the one before: the
+// last one's copy would be 2^count objects.
+std::string doublingTemplates(std::size_t count) {
+    std::string text = R"({"templates": [{"name": "D0"})";
+    for (std::size_t i = 1; i < count; ++i) {
+        std::string before = R"({"template": "D)" + std::to_string(i - 1) + R"("})";
+        text += R"(, {"name": "D)" + std::to_string(i) + R"(", "children": [)" + before + ", " + before + "]}";
+    }
+    return text + R"(], "objects": [{"template": "D)" + std::to_string(count - 1) + R"("}]})";
+}
+
 const BadFile kBadFiles[] = {
+    {"ObjectsNestedBeyondTheDepthLimit", R"({"objects": [)" + nestedObjects(6000) + "]}",
+     "bad.json: object '" + pathOfLs(64) + "/[0]': lies more than 64 levels deep (the most a scene file may nest "
+     "objects)"},
+    {"TemplateCopyReachingBeyondTheDepthLimit",
+     R"({"templates": )" + kTallTemplate + R"(, "objects": [)" + nestedObjects(56, R"({"template": "Tall"})") + "]}",
+     "bad.json: object '" + pathOfLs(55) + "/[0]', key 'template': a copy of template 'Tall' here would lie more "
+     "than 64 levels deep (the most a scene file may nest objects)"},
+    {"ChainOfTemplatesEachHoldingTheNext", templateChain(6000),
+     "bad.json: object 'T63/[0]', key 'template': a copy of template 'T64' here would lie more than 64 levels deep "
+     "(the most a scene file may nest objects)"},
+    {"TemplateCopiedBeyondTheObjectLimit", doublingTemplates(30),
+     "bad.json: object 'D15/[1]', key 'template': copying template 'D14' would make the file build more than 100000 "
+     "objects (the most one scene file may build)"},
+    {"PositionBeyondTheFloatRange", sceneWith(R"({"type": "Probe"})", R"(, {"name": "Cam", "position": [0, 1e39, 0]})"),
+     "bad.json: object 'Cam', key 'position[1]': is out of range for float: a number (1e+39)"},
+    {"FloatFieldBeyondTheFloatRange", sceneWith(R"({"type": "Probe", "speed": -1e39})"),
+     "bad.json: object 'Track/Judge', field 'Probe.speed': is out of range for float: a number (-1e+39)"},
+    {"CurveKeyBeyondTheFloatRange", sceneWith(R"({"type": "Probe", "curve": [[0, 0], [1, 4e38]]})"),
+     "bad.json: object 'Track/Judge', field 'Probe.curve[1][1]': is out of range for float: a number (4e+38)"},
+    {"CurveTangentBeyondTheFloatRange", sceneWith(R"({"type": "Probe", "curve": [[0, 0, 0, 1e300]]})"),
+     "bad.json: object 'Track/Judge', field 'Probe.curve[0][3]': is out of range for float: a number (1e+300)"},
+
     {"SyntaxErrorGivesLineAndColumn", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
      "bad.json:2:16: not valid JSON: syntax error while parsing object key - unexpected '}'; expected string literal"},
     {"TruncatedFile", "{\"objects\": [\n", "bad.json:2:1: not valid JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
@@ -402,6 +464,15 @@ TEST_P(SceneFileErrors, AreRefusedWithOneMessageNamingThePlace) {
 
 INSTANTIATE_TEST_SUITE_P(Scene, SceneFileErrors, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFiles, ObjectsAndTemplateCopiesUpToTheDepthLimitLoad) {
+    // The copy's root at level 55 and its deepest object at level 64.
+    ASSERT_TRUE(load(R"({"templates": )" + kTallTemplate + R"(, "objects": [)" + nestedObjects(64) +
+                     R"(, {"name": "R", "children": [)" + nestedObjects(54, R"({"template": "Tall", "name": "Copy"})") +
+                     "]}]}"));
+    EXPECT_NE(scene().findByPath(pathOfLs(64)), nullptr);
+    EXPECT_NE(scene().findByPath("R/" + pathOfLs(53) + "/Copy/" + pathOfLs(9)), nullptr);
+}
 
 // ------------------------------------------------------------ scene list
 

@@ -1,7 +1,12 @@
 #pragma once
-// How each value kind is read from and written to scene data, and the field
-// builders of ComponentType and RecordType. Include this only in .cpp files
-// that build type tables or apply scene data: it pulls in nlohmann/json.hpp.
+// How each value kind of the engine's core and maths is read from and
+// written to scene data, the generic kinds built on them (lists, optionals,
+// arrays, records, references, enums), and the field builders of
+// ComponentType and RecordType. A layer above keeps the codecs of its own
+// kinds beside them (input/key_code_codec.h, render/material_codec.h,
+// ui/rect_codec.h): a field of such a kind needs that header too. Include
+// this only in .cpp files that build type tables or apply scene data: it
+// pulls in nlohmann/json.hpp.
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -20,17 +25,14 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/response_curve.h"
-#include "platform/input/key_code.h"
+#include "platform/fields/field_context.h"
+#include "platform/fields/record_type.h"
+#include "platform/fields/scene_json.h"
 #include "platform/math/color.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
 #include "platform/math/vector4.h"
-#include "platform/scenes/field_context.h"
-#include "platform/scenes/json_text.h"
-#include "platform/scenes/record_type.h"
-
-class Material;
 
 // "a string ("fast")", "a list of 3", ...: how messages name what they got.
 std::string describeJson(const SceneJson& value);
@@ -96,13 +98,22 @@ struct FieldCodec<I> : PlainCodec {
     static void encode(const I& v, SceneJson& out) { out = v; }
 };
 
+// Reads a JSON number into a float; a number beyond the float range is
+// refused, not turned into infinity (nor into the undefined behaviour of
+// narrowing it), and so is anything that is not a number.
+bool decodeFloatNumber(const SceneJson& j, float& out, FieldContext& context);
+
 template <std::floating_point F>
 struct FieldCodec<F> : PlainCodec {
     static std::string typeName() { return "float"; }
     static bool decode(const SceneJson& j, F& out, FieldContext& context) {
-        if (!j.is_number()) return context.fail("needs a number, got " + describeJson(j));
-        out = static_cast<F>(j.get<double>());
-        return true;
+        if constexpr (std::is_same_v<F, float>) {
+            return decodeFloatNumber(j, out, context);
+        } else {
+            if (!j.is_number()) return context.fail("needs a number, got " + describeJson(j));
+            out = static_cast<F>(j.get<double>());
+            return true;
+        }
     }
     static void encode(const F& v, SceneJson& out) {
         if constexpr (std::is_same_v<F, float>)
@@ -165,37 +176,6 @@ struct FieldCodec<CurveRef> : PlainCodec {
     static bool decode(const SceneJson& j, CurveRef& out, FieldContext& context);
     static void encode(const CurveRef& v, SceneJson& out);
 };
-
-// A key, mouse or controller button by any name parseKeyCode reads
-// ("Space", "joystick button 0"); reads back as its enum-style name.
-template <>
-struct FieldCodec<KeyCode> : PlainCodec {
-    static std::string typeName() { return "key"; }
-    static bool decode(const SceneJson& j, KeyCode& out, FieldContext& context);
-    static void encode(const KeyCode& v, SceneJson& out);
-};
-
-// A material: a name from the scene file's "materials" table (every field
-// naming it gets that one Material, so its users share it), or a material
-// written in place, {"shader": "Unlit", "_Color": [1, 0, 0]} (one of its
-// own; see decodeMaterial). null is none. Reads back as the material's name
-// when it has one, else written in place.
-template <>
-struct FieldCodec<std::shared_ptr<Material>> : PlainCodec {
-    static std::string typeName() { return "material"; }
-    static bool decode(const SceneJson& j, std::shared_ptr<Material>& out, FieldContext& context);
-    static void encode(const std::shared_ptr<Material>& v, SceneJson& out);
-};
-
-// {"shader": "Grid", "_Color": [r, g, b, a], "_GridSpacing": 2, ...}: the
-// shader is required; every other key is a property that shader reads (see
-// ShaderKind): a colour in any form a Color field takes, a float as a
-// number, a vector as [x, y, z] (w = 0) or [x, y, z, w]. Properties left out
-// read as the shader's values. Sets `out`'s shader and properties, not its
-// name.
-bool decodeMaterial(const SceneJson& j, Material& out, FieldContext& context);
-// The shader and the properties it reads that are set on `material`.
-void encodeMaterial(const Material& material, SceneJson& out);
 
 namespace field_codec_detail {
 // Reads an object path or {"template": "Name"} into `request`; null gives false

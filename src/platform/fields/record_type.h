@@ -16,7 +16,7 @@
 //           .field("rate", &Profile::rate);
 //       return t;
 //   }
-// The builders are defined in platform/scenes/field_codec.h.
+// The builders are defined in platform/fields/field_codec.h.
 class RecordType {
 public:
     std::string name;

@@ -1,14 +1,19 @@
-#include "app/game_components.h"
+#include "registry/game_registry.h"
 
 #include "cameras/cameras_components.h"
 #include "flight/flight_components.h"
 #include "game/game_components.h"
-#include "platform/scenes/platform_components.h"
+#include "platform/platform_components.h"
 #include "recorder/recorder_components.h"
 #include "scene/scene_components.h"
 #include "telemetry/telemetry_components.h"
 #include "track/track_components.h"
 
+// The one list. Registering a new component type is one line: a
+// `registry.add<Type>()` in its subsystem's register function
+// (src/<subsystem>/<subsystem>_components.cpp; the engine's in
+// src/platform/platform_components.cpp), beside the header it includes. A
+// new subsystem library adds its register function and one line here.
 ComponentRegistry gameComponentRegistry() {
     ComponentRegistry registry;
     registerPlatformComponents(registry);

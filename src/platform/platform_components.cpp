@@ -1,4 +1,4 @@
-#include "platform/scenes/platform_components.h"
+#include "platform/platform_components.h"
 
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
@@ -13,7 +13,16 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/spark_emitter.h"
 #include "platform/scenes/component_registry.h"
-#include "platform/ui/ui_components.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/ui_image.h"
 
 void registerPlatformComponents(ComponentRegistry& registry) {
     // Physics (abstract Collider is left out: a scene cannot make one).
@@ -30,5 +39,15 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<RenderSettings>();
     registry.add<SparkEmitter>();
     registry.add<AudioSource>();
-    registerUiComponents(registry);
+    // UI.
+    registry.add<Canvas>();
+    registry.add<RectTransform>();
+    registry.add<UiImage>();
+    registry.add<RawImage>();
+    registry.add<Text>();
+    registry.add<Outline>();
+    registry.add<Mask>();
+    registry.add<Button>();
+    registry.add<Slider>();
+    registry.add<TextField>();
 }

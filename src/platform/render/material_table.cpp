@@ -1,4 +1,4 @@
-#include "platform/scenes/material_table.h"
+#include "platform/render/material_table.h"
 
 #include <cassert>
 
