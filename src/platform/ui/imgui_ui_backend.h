@@ -15,7 +15,9 @@ class Window;
 // Pictures and fonts share one atlas texture: repeating pictures are cut
 // into whole repeats by the geometry (see repeatedPatches), and each picture
 // is padded with its own edge (or wrapped) pixels so filtering never bleeds.
-// Fonts are baked at a few sizes and scaled to the requested one.
+// Fonts are baked at a few sizes and scaled to the requested one; labels are
+// laid out by layoutText on the baked faces' advances, and the back end only
+// draws each laid-out glyph's picture (and the caret's bar).
 //
 // The window must outlive the frames drawn; when it closes first, the back
 // end releases its GL objects then and draws nothing afterwards.
