@@ -110,7 +110,6 @@ public:
 
     Status init();
 
-    void attach(UiSystem& ui) override { m_ui = &ui; }
     std::optional<Vector2> screenSize() const override {
         if (!m_isAlive) return std::nullopt;
         return Vector2{static_cast<float>(m_window->drawableWidth()), static_cast<float>(m_window->drawableHeight())};
@@ -132,7 +131,6 @@ private:
     float advance(char32_t c, float lineHeight, FontStyle style) const override;
 
     Window* m_window;
-    UiSystem* m_ui = nullptr;
     ImGuiContext* m_context = nullptr;
     bool m_isAlive = false;
     bool m_hasDeviceObjects = false;
@@ -204,23 +202,6 @@ void ImGuiUiBackend::onEvent(const SDL_Event& event) {
     if (!m_isAlive) return;
     ImGui::SetCurrentContext(m_context);
     ImGui_ImplSDL2_ProcessEvent(&event);
-    if (!m_ui || !m_ui->focusedField() || ImGui::GetIO().WantTextInput) return;
-    if (event.type == SDL_TEXTINPUT) {
-        m_ui->typeText(event.text.text);
-    } else if (event.type == SDL_KEYDOWN) {
-        switch (event.key.keysym.sym) {
-            case SDLK_BACKSPACE: m_ui->pressEditKey(UiEditKey::Backspace); break;
-            case SDLK_DELETE: m_ui->pressEditKey(UiEditKey::Delete); break;
-            case SDLK_LEFT: m_ui->pressEditKey(UiEditKey::Left); break;
-            case SDLK_RIGHT: m_ui->pressEditKey(UiEditKey::Right); break;
-            case SDLK_HOME: m_ui->pressEditKey(UiEditKey::Home); break;
-            case SDLK_END: m_ui->pressEditKey(UiEditKey::End); break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER: m_ui->pressEditKey(UiEditKey::Submit); break;
-            case SDLK_ESCAPE: m_ui->pressEditKey(UiEditKey::Cancel); break;
-            default: break;
-        }
-    }
 }
 
 ImFont* ImGuiUiBackend::chooseFont(float lineHeight, bool isBold) const {

@@ -8,9 +8,8 @@ class Window;
 
 // Draws the canvases with Dear ImGui (its SDL2 and OpenGL3 back ends) into
 // the window's GL context, over the 3-D view, and shows the inspector (F12):
-// the object tree with each component's fields, live. Typing and editing keys
-// from the window's events go to the focused text field (and the on-screen
-// keyboard opens while one is focused).
+// the object tree with each component's fields, live. The on-screen keyboard
+// opens while a text field is focused (typing reaches it through Input).
 //
 // Pictures and fonts share one atlas texture: repeating pictures are cut
 // into whole repeats by the geometry (see repeatedPatches), and each picture
