@@ -37,7 +37,8 @@ Input script (--input), events in any order, each at a 0-based "frame" or a
               {"frame": 10, "button_down": "joystick button 0"},
               {"frame": 30, "touch": {"id": 0, "phase": "began", "x": 100, "y": 200}},
               {"frame": 40, "pointer": {"phase": "down", "x": 640, "y": 360}},
-              {"frame": 50, "call": {"object": "Recorder", "method": "StartRecording"}}]}
+              {"frame": 50, "call": {"object": "Recorder", "method": "StartRecording"}},
+              {"frame": 60, "text": "typed into the focused text field"}]}
 
 Report (JSON; keys stay, new ones may be added):
   frames, time (game seconds), scene, log [{frame, level, text, object?}],

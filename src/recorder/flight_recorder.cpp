@@ -195,6 +195,15 @@ bool FlightRecorder::WriteDataToTextFile(const std::vector<std::string>& lines) 
             if (FlightRecorder* recorder = self.get()) recorder->renameSavedFile(saved);
         }));
     }
+    // Return in the name field confirms the name as the button does.
+    if (TextField* field = _loadFlightStructure._fileNameInput.get()) {
+        Ref<FlightRecorder> self(this);
+        const std::filesystem::path saved = *path;
+        m_listenedField = field;
+        m_fieldListener = field->onSubmit.addListener([self, saved](const std::string&) {
+            if (FlightRecorder* recorder = self.get()) recorder->renameSavedFile(saved);
+        });
+    }
     log().info("•Flight saved to: '" + path->string() + "'", gameObject());
     return true;
 }
@@ -267,6 +276,8 @@ void FlightRecorder::detachRenameListeners() {
         for (int id : m_renameListeners) button->onClick.removeListener(id);
     m_renameListeners.clear();
     m_listenedButton.reset();
+    if (TextField* field = m_listenedField.get()) field->onSubmit.removeListener(m_fieldListener);
+    m_listenedField.reset();
 }
 
 void FlightRecorder::showNotice(const std::string& text) {

@@ -56,8 +56,9 @@ struct RecordRead {
 // file under the documents folder's "FlightRecorder". A save never replaces
 // an existing record and goes through a temporary file, so a crash leaves
 // no file or a whole one. When a save fails the lines are kept for
-// retrySave. After each save the name panel slides in; its button renames
-// the file to the typed name (checked by checkRecordName).
+// retrySave. After each save the name panel slides in; its button (or Return
+// in its name field) renames the file to the typed name (checked by
+// checkRecordName).
 //
 // Main thread only.
 class FlightRecorder : public Component {
@@ -157,8 +158,11 @@ private:
     std::string _folderPath;
     // Lines of the last save that failed, kept for retrySave.
     std::optional<std::vector<std::string>> m_unsavedLines;
-    // The rename listeners this recorder added, and the button they are on.
+    // The rename listeners this recorder added, and the button and name
+    // field they are on.
     Ref<Button> m_listenedButton;
     std::vector<int> m_renameListeners;
+    Ref<TextField> m_listenedField;
+    int m_fieldListener = -1;
     bool m_isSourceMissingReported = false;
 };

@@ -16,6 +16,17 @@ float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 bool isReleased(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
 
+// Every keyboard key: the codes before the mouse buttons.
+const std::bitset<kKeyCodeCount>& keyboardKeys() {
+    static const std::bitset<kKeyCodeCount> keys = [] {
+        std::bitset<kKeyCodeCount> b;
+        for (int k = static_cast<int>(KeyCode::None) + 1; k < static_cast<int>(KeyCode::Mouse0); ++k)
+            b.set(static_cast<std::size_t>(k));
+        return b;
+    }();
+    return keys;
+}
+
 }  // namespace
 
 Input::Input(Log& log, InputSettings settings) : m_log(log) { setSettings(std::move(settings)); }
@@ -41,7 +52,9 @@ void Input::pollInput(Engine& engine) {
     for (auto& device : m_devices) device->poll(engine, m_frame);
 
     m_previousHeld = m_held;
-    m_held = m_frame.heldKeys;
+    if (m_isKeyboardCaptured) m_unheard |= m_frame.heldKeys & keyboardKeys();
+    m_unheard &= m_frame.heldKeys;
+    m_held = m_frame.heldKeys & ~m_unheard;
     if (m_frame.mousePosition) m_mousePosition = *m_frame.mousePosition;
     m_scrollDelta = m_frame.scrollDelta;
     m_joystickNames = m_frame.joystickNames;

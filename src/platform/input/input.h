@@ -55,6 +55,18 @@ public:
     bool getKeyDown(std::string_view name) const;
     bool getKeyUp(std::string_view name) const;
 
+    // This frame's typing, in the order typed. It reads the same while the
+    // keyboard is captured: it is how the capturing text field gets its keys.
+    const std::vector<TypedInput>& typing() const { return m_frame.typing; }
+
+    // While the keyboard is captured (a text field has the focus) keyboard
+    // keys read as not held, in key queries and in the axes they drive; a
+    // key that went down while captured stays unheard until it is released,
+    // so the Return that ends the editing never reaches the game. Mouse and
+    // controller buttons read as always. Takes effect from the next poll.
+    void setKeyboardCaptured(bool isCaptured) { m_isKeyboardCaptured = isCaptured; }
+    bool isKeyboardCaptured() const { return m_isKeyboardCaptured; }
+
     // The named axis smoothed by its settings (−1..1 for keys and sticks;
     // mouse axes are movement × sensitivity, unbounded). An unknown name
     // reads 0 and is logged once.
@@ -113,6 +125,9 @@ private:
 
     std::bitset<kKeyCodeCount> m_held;
     std::bitset<kKeyCodeCount> m_previousHeld;
+    // Keyboard keys held down since a poll that found the keyboard captured.
+    std::bitset<kKeyCodeCount> m_unheard;
+    bool m_isKeyboardCaptured = false;
     InputFrame m_frame;
     Vector2 m_mousePosition;
     Vector2 m_scrollDelta;

@@ -28,6 +28,14 @@ struct Touch {
 // only movement is reported; Confined = kept inside the window.
 enum class CursorLockMode { None, Locked, Confined };
 
+// One piece of typing: a text (UTF-8, as the keyboard layout and any input
+// method produce it) or, when `text` is empty, one press of `key` (key
+// repeats included, so a held Backspace keeps deleting).
+struct TypedInput {
+    std::string text;
+    KeyCode key = KeyCode::None;
+};
+
 // The raw state that the devices write for one frame. Input starts every
 // frame from an empty one and hands it to each device in the order added, so
 // devices merge: a key is held when any device holds it, a controller axis
@@ -50,6 +58,8 @@ struct InputFrame {
     std::vector<std::string> joystickNames;
     // Axis name → value replacing both its filtered and raw value.
     std::map<std::string, float, std::less<>> axisOverrides;
+    // What was typed since the previous frame, in order.
+    std::vector<TypedInput> typing;
 
     // Holds `key`; a button of one controller ("joystick 2 button 1") also
     // holds the same button of any controller ("joystick button 1").

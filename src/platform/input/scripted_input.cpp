@@ -1,6 +1,7 @@
 #include "platform/input/scripted_input.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@ using nlohmann::json;
 enum class PointerPhase { Down, Move, Up };
 
 struct ScriptedInput::Event {
-    enum class Kind { KeyDown, KeyUp, Axis, Touch, Pointer, Call };
+    enum class Kind { KeyDown, KeyUp, Axis, Touch, Pointer, Call, Text };
     std::size_t index = 0;   // file order
     std::optional<std::int64_t> frame;
     double time = 0;
@@ -30,6 +31,7 @@ struct ScriptedInput::Event {
     std::string object;
     std::string method;
     MessageArg arg;
+    std::string text;
 };
 
 namespace {
@@ -182,13 +184,17 @@ Event readEvent(const json& v, std::size_t index) {
         } else if (field == "call") {
             e.kind = Event::Kind::Call;
             readCall(value, e);
+        } else if (field == "text") {
+            if (!value.is_string()) throw Refusal{needs(field, "a text", value)};
+            e.kind = Event::Kind::Text;
+            e.text = value.get<std::string>();
         } else {
             throw Refusal{"field \"" + field + "\" is not an event kind (key_down, key_up, button_down, "
-                          "button_up, axis, touch, pointer, call)"};
+                          "button_up, axis, touch, pointer, call, text)"};
         }
     }
     if (actions != 1) throw Refusal{"needs exactly one of key_down, key_up, button_down, button_up, axis, touch, "
-                                    "pointer, call"};
+                                    "pointer, call, text"};
     return e;
 }
 
@@ -272,6 +278,14 @@ void ScriptedInput::release(KeyCode key, std::int64_t frame) {
     add(std::move(e));
 }
 
+void ScriptedInput::type(std::string text, std::int64_t frame) {
+    Event e;
+    e.frame = frame;
+    e.kind = Event::Kind::Text;
+    e.text = std::move(text);
+    add(std::move(e));
+}
+
 void ScriptedInput::setAxis(const std::string& name, std::optional<float> value, std::int64_t frame) {
     Event e;
     e.frame = frame;
@@ -304,6 +318,9 @@ void ScriptedInput::poll(Engine& engine, InputFrame& frame) {
     for (int k = 0; k < kKeyCodeCount; ++k)
         if (m_held.test(k) || m_pressedThisFrame.test(k)) frame.press(static_cast<KeyCode>(k));
     m_pressedThisFrame.reset();
+    frame.typing.insert(frame.typing.end(), std::make_move_iterator(m_typing.begin()),
+                        std::make_move_iterator(m_typing.end()));
+    m_typing.clear();
     if (m_mousePosition) {
         if (m_reportedMousePosition) frame.mouseDelta += *m_mousePosition - *m_reportedMousePosition;
         frame.mousePosition = m_mousePosition;
@@ -321,6 +338,10 @@ void ScriptedInput::apply(Engine& engine, const Event& e) {
             if (e.key == KeyCode::None) break;
             m_held.set(keyIndex);
             m_pressedThisFrame.set(keyIndex);
+            if (e.key < KeyCode::Mouse0) m_typing.push_back({"", e.key});
+            break;
+        case Event::Kind::Text:
+            if (!e.text.empty()) m_typing.push_back({e.text, KeyCode::None});
             break;
         case Event::Kind::KeyUp:
             m_held.reset(keyIndex);

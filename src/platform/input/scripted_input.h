@@ -21,7 +21,8 @@
 //     {"frame": 10,  "button_down": "joystick button 0"},
 //     {"frame": 30,  "touch": {"id": 0, "phase": "began", "x": 100, "y": 200}},
 //     {"frame": 40,  "pointer": {"phase": "down", "x": 640, "y": 360}},
-//     {"frame": 50,  "call": {"object": "Recorder", "method": "StartRecording"}}
+//     {"frame": 50,  "call": {"object": "Recorder", "method": "StartRecording"}},
+//     {"frame": 60,  "text": "My flight"}
 //   ],
 //   "controllers": ["Scripted Controller"]}
 //
@@ -38,7 +39,9 @@
 // and button 0; a move also counts as mouse movement for "Mouse X" and
 // "Mouse Y"). Positions are pixels, origin bottom-left, y up. `call` sends a
 // named message to the object at a scene path, with an optional text, number
-// or bool `arg`; a missing object is logged as an error. The optional
+// or bool `arg`; a missing object is logged as an error. `text` types text
+// as a keyboard's text events do (only the text: keys are key_down events,
+// and each key_down of a keyboard key is also a typed key press). The optional
 // "controllers" list names connected controllers.
 class ScriptedInput : public InputDevice {
 public:
@@ -54,6 +57,8 @@ public:
     // Events added in code, as if listed last in the file.
     void press(KeyCode key, std::int64_t frame);
     void release(KeyCode key, std::int64_t frame);
+    // Text typed on that frame (see "text" above).
+    void type(std::string text, std::int64_t frame);
     // nullopt removes the override.
     void setAxis(const std::string& name, std::optional<float> value, std::int64_t frame);
 
@@ -77,6 +82,7 @@ private:
 
     std::bitset<kKeyCodeCount> m_held;
     std::bitset<kKeyCodeCount> m_pressedThisFrame;
+    std::vector<TypedInput> m_typing;
     std::optional<Vector2> m_mousePosition;
     std::optional<Vector2> m_reportedMousePosition;
     TouchTracker m_touches;

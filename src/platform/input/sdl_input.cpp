@@ -1,6 +1,7 @@
 #include "platform/input/sdl_input.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <SDL.h>
 
@@ -167,8 +168,13 @@ int SdlInput::fingerSlot(std::int64_t sdlFingerId, bool isNew) {
 void SdlInput::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-            if (event.key.repeat) break;
-            if (auto key = keyFromScancode(event.key.keysym.scancode)) press(*key);
+            if (auto key = keyFromScancode(event.key.keysym.scancode)) {
+                m_typing.push_back({"", *key});
+                if (!event.key.repeat) press(*key);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            m_typing.push_back({event.text.text, KeyCode::None});
             break;
         case SDL_KEYUP:
             if (auto key = keyFromScancode(event.key.keysym.scancode)) release(*key);
@@ -250,6 +256,9 @@ void SdlInput::poll(Engine&, InputFrame& frame) {
         if (m_held.test(static_cast<std::size_t>(k)) || m_pressedSincePoll.test(static_cast<std::size_t>(k)))
             frame.press(static_cast<KeyCode>(k));
     m_pressedSincePoll.reset();
+    frame.typing.insert(frame.typing.end(), std::make_move_iterator(m_typing.begin()),
+                        std::make_move_iterator(m_typing.end()));
+    m_typing.clear();
 
     if (m_mousePosition) frame.mousePosition = m_mousePosition;
     frame.mouseDelta += m_mouseDelta;

@@ -17,6 +17,8 @@ struct _SDL_GameController;
 // pump forwards every event to handleEvent; poll turns what arrived since the
 // previous frame into that frame's state. A key or button pressed and released
 // between two frames is held for one frame, so a quick tap is never lost.
+// Typing (SDL's text events, and every key press with its repeats) is
+// handed on in the order it arrived.
 //
 // Keys are read by position (scancodes), so WASD stays under the left hand on
 // any layout. Controllers are opened on SDL_CONTROLLERDEVICEADDED (SDL sends
@@ -79,6 +81,7 @@ private:
 
     std::bitset<kKeyCodeCount> m_held;
     std::bitset<kKeyCodeCount> m_pressedSincePoll;
+    std::vector<TypedInput> m_typing;
     std::optional<Vector2> m_mousePosition;
     Vector2 m_mouseDelta;
     Vector2 m_scroll;

@@ -22,6 +22,7 @@
 #include "platform/render/window.h"
 #include "platform/ui/imgui_object_viewer.h"
 #include "platform/ui/sprite_library.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace {
@@ -71,12 +72,19 @@ std::vector<unsigned char> readFile(const std::filesystem::path& path) {
 
 // Line height (ascent - descent) per em of a TrueType face: labels give em
 // sizes, ImGui bakes by line height.
-float lineHeightPerEm(std::vector<unsigned char>& data) {
+float faceLineHeightPerEm(std::vector<unsigned char>& data) {
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) return 1;
     float perEm = stbtt_ScaleForMappingEmToPixels(&info, 1);
     float perLine = stbtt_ScaleForPixelHeight(&info, 1);
     return perLine > 0 ? perEm / perLine : 1;
+}
+
+bool isBold(FontStyle style) { return style == FontStyle::Bold || style == FontStyle::BoldAndItalic; }
+
+// ImGui's glyph tables stop at its widest character code.
+ImWchar toImChar(char32_t c) {
+    return c <= IM_UNICODE_CODEPOINT_MAX ? static_cast<ImWchar>(c) : static_cast<ImWchar>('?');
 }
 
 ImU32 toImColor(Color c) {
@@ -95,14 +103,13 @@ struct FontFace {
     std::vector<ImFont*> sizes;   // in kBakedSizes order
 };
 
-class ImGuiUiBackend : public UiBackend {
+class ImGuiUiBackend : public UiBackend, private FontMetrics {
 public:
     explicit ImGuiUiBackend(Window& window) : m_window(&window) {}
     ~ImGuiUiBackend() override;
 
     Status init();
 
-    void attach(UiSystem& ui) override { m_ui = &ui; }
     std::optional<Vector2> screenSize() const override {
         if (!m_isAlive) return std::nullopt;
         return Vector2{static_cast<float>(m_window->drawableWidth()), static_cast<float>(m_window->drawableHeight())};
@@ -120,9 +127,10 @@ private:
         return {pixels.x / m_scale.x, (m_screenHeight - pixels.y) / m_scale.y};
     }
     ImFont* chooseFont(float lineHeight, bool isBold) const;
+    float lineHeightPerEm() const override;
+    float advance(char32_t c, float lineHeight, FontStyle style) const override;
 
     Window* m_window;
-    UiSystem* m_ui = nullptr;
     ImGuiContext* m_context = nullptr;
     bool m_isAlive = false;
     bool m_hasDeviceObjects = false;
@@ -169,7 +177,7 @@ Status ImGuiUiBackend::init() {
     for (auto [face, file] : {std::pair{&m_regular, "DejaVuSans.ttf"}, std::pair{&m_bold, "DejaVuSans-Bold.ttf"}}) {
         std::filesystem::path path = findFont(file);
         if (!path.empty()) face->data = readFile(path);
-        face->linePerEm = lineHeightPerEm(face->data);
+        face->linePerEm = faceLineHeightPerEm(face->data);
     }
     m_listenerIds[0] = m_window->addEventListener([this](const SDL_Event& e) { onEvent(e); });
     m_listenerIds[1] = m_window->addShutdownListener([this] {
@@ -194,23 +202,6 @@ void ImGuiUiBackend::onEvent(const SDL_Event& event) {
     if (!m_isAlive) return;
     ImGui::SetCurrentContext(m_context);
     ImGui_ImplSDL2_ProcessEvent(&event);
-    if (!m_ui || !m_ui->focusedField() || ImGui::GetIO().WantTextInput) return;
-    if (event.type == SDL_TEXTINPUT) {
-        m_ui->typeText(event.text.text);
-    } else if (event.type == SDL_KEYDOWN) {
-        switch (event.key.keysym.sym) {
-            case SDLK_BACKSPACE: m_ui->pressEditKey(UiEditKey::Backspace); break;
-            case SDLK_DELETE: m_ui->pressEditKey(UiEditKey::Delete); break;
-            case SDLK_LEFT: m_ui->pressEditKey(UiEditKey::Left); break;
-            case SDLK_RIGHT: m_ui->pressEditKey(UiEditKey::Right); break;
-            case SDLK_HOME: m_ui->pressEditKey(UiEditKey::Home); break;
-            case SDLK_END: m_ui->pressEditKey(UiEditKey::End); break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER: m_ui->pressEditKey(UiEditKey::Submit); break;
-            case SDLK_ESCAPE: m_ui->pressEditKey(UiEditKey::Cancel); break;
-            default: break;
-        }
-    }
 }
 
 ImFont* ImGuiUiBackend::chooseFont(float lineHeight, bool isBold) const {
@@ -312,94 +303,23 @@ void ImGuiUiBackend::drawMesh(ImDrawList& dl, const UiDrawList& list, const UiDr
     dl._VtxCurrentIdx += static_cast<unsigned int>(count);
 }
 
+float ImGuiUiBackend::lineHeightPerEm() const { return m_regular.data.empty() ? 1.0f : m_regular.linePerEm; }
+
+float ImGuiUiBackend::advance(char32_t c, float lineHeight, FontStyle style) const {
+    const ImFont* font = chooseFont(lineHeight, isBold(style));
+    return font ? font->GetCharAdvance(toImChar(c)) * (lineHeight / font->FontSize) : 0;
+}
+
 void ImGuiUiBackend::drawText(ImDrawList& dl, const UiDrawItem& item) const {
     const UiTextDraw& t = item.text;
-    const float emToLine = m_regular.data.empty() ? 1.0f : m_regular.linePerEm;
-    const float size = t.pixelSize / m_scale.y * emToLine;   // ImGui units of line height
-    if (!(size > 0.5f)) return;
-    const bool isBold = t.fontStyle == FontStyle::Bold || t.fontStyle == FontStyle::BoldAndItalic;
-    ImFont* font = chooseFont(size, isBold);
+    const TextLayout layout = layoutText(t, *this, Vector2{m_scale.x, m_scale.y});
+    if (!(layout.lineHeight > 0)) return;
+    ImFont* font = chooseFont(layout.lineHeight, isBold(t.fontStyle));
     if (!font) return;
-    const float glyphScale = size / font->FontSize;
-    const float boxW = t.size.x / m_scale.x;
-    const float boxH = t.size.y / m_scale.y;
-
-    struct Glyph {
-        ImWchar c;
-        ImU32 color;
-        float x;
-        int byte;
-    };
-    struct Line {
-        std::vector<Glyph> glyphs;
-        float width = 0;
-    };
-    std::vector<Line> lines(1);
-    const bool isWrapping = t.horizontalOverflow == HorizontalWrapMode::Wrap && boxW > 0;
-    int byte = 0;
-    for (const UiTextRun& run : t.runs) {
-        const ImU32 color = toImColor(run.color);
-        const char* p = run.text.data();
-        const char* end = p + run.text.size();
-        while (p < end) {
-            unsigned int c = 0;
-            int length = ImTextCharFromUtf8(&c, p, end);
-            if (length <= 0) length = 1;
-            const int at = byte;
-            p += length;
-            byte += length;
-            if (c == '\n') {
-                lines.emplace_back();
-                continue;
-            }
-            if (c == '\r') continue;
-            const ImWchar wc = c <= IM_UNICODE_CODEPOINT_MAX ? static_cast<ImWchar>(c) : static_cast<ImWchar>('?');
-            const float advance = font->GetCharAdvance(wc) * glyphScale;
-            Line& line = lines.back();
-            if (isWrapping && line.width + advance > boxW && !line.glyphs.empty() && wc != ' ') {
-                // Break after the last space of the line (the space goes); a
-                // word longer than the line breaks where it must.
-                std::size_t split = line.glyphs.size();
-                for (std::size_t i = line.glyphs.size(); i-- > 1;)
-                    if (line.glyphs[i].c == ' ') {
-                        split = i;
-                        break;
-                    }
-                Line next;
-                if (split < line.glyphs.size()) {
-                    const float shift = split + 1 < line.glyphs.size() ? line.glyphs[split + 1].x : line.width;
-                    for (std::size_t i = split + 1; i < line.glyphs.size(); ++i) {
-                        Glyph g = line.glyphs[i];
-                        g.x -= shift;
-                        next.glyphs.push_back(g);
-                    }
-                    next.width = line.width - shift;
-                    line.glyphs.resize(split);
-                    line.width = line.glyphs.empty() ? 0
-                                                     : line.glyphs.back().x +
-                                                           font->GetCharAdvance(line.glyphs.back().c) * glyphScale;
-                }
-                lines.push_back(std::move(next));
-            }
-            Line& target = lines.back();
-            target.glyphs.push_back({wc, color, target.width, at});
-            target.width += advance;
-        }
-    }
-
-    const float advanceY = size * t.lineSpacing;
-    std::size_t shown = lines.size();
-    if (t.verticalOverflow == VerticalWrapMode::Truncate) {
-        shown = 0;
-        while (shown < lines.size() && static_cast<float>(shown) * advanceY + size <= boxH + 0.5f) ++shown;
-    }
-    const float total = shown > 0 ? static_cast<float>(shown - 1) * advanceY + size : 0;
-    const int row = static_cast<int>(t.alignment) / 3;   // 0 upper, 1 middle, 2 lower
-    const int column = static_cast<int>(t.alignment) % 3;
-    const float top = row == 0 ? -boxH * 0.5f : (row == 1 ? -total * 0.5f : boxH * 0.5f - total);
-    auto lineLeft = [&](const Line& line) {
-        return column == 0 ? -boxW * 0.5f : (column == 1 ? -line.width * 0.5f : boxW * 0.5f - line.width);
-    };
+    const float glyphScale = layout.lineHeight / font->FontSize;
+    std::vector<ImU32> runColors;
+    runColors.reserve(t.runs.size());
+    for (const UiTextRun& run : t.runs) runColors.push_back(toImColor(run.color));
 
     // Element space (centre origin, y down, ImGui units) to the screen.
     const ImVec2 centre = toIm(t.center);
@@ -409,12 +329,11 @@ void ImGuiUiBackend::drawText(ImDrawList& dl, const UiDrawItem& item) const {
     auto place = [&](float x, float y) { return ImVec2(centre.x + cs * x + sn * y, centre.y - sn * x + cs * y); };
 
     auto drawGlyphs = [&](float dx, float dy, const ImU32* overrideColor) {
-        for (std::size_t li = 0; li < shown; ++li) {
-            const Line& line = lines[li];
-            const float y = top + static_cast<float>(li) * advanceY + dy;
-            const float left = lineLeft(line) + dx;
-            for (const Glyph& g : line.glyphs) {
-                const ImFontGlyph* glyph = font->FindGlyph(g.c);
+        for (const LaidLine& line : layout.lines) {
+            const float y = line.top + dy;
+            const float left = line.left + dx;
+            for (const LaidGlyph& g : line.glyphs) {
+                const ImFontGlyph* glyph = font->FindGlyph(toImChar(g.c));
                 if (!glyph || !glyph->Visible) continue;
                 const float x0 = left + g.x + glyph->X0 * glyphScale;
                 const float x1 = left + g.x + glyph->X1 * glyphScale;
@@ -423,7 +342,7 @@ void ImGuiUiBackend::drawText(ImDrawList& dl, const UiDrawItem& item) const {
                 dl.PrimReserve(6, 4);
                 dl.PrimQuadUV(place(x0, y0), place(x1, y0), place(x1, y1), place(x0, y1), ImVec2(glyph->U0, glyph->V0),
                               ImVec2(glyph->U1, glyph->V0), ImVec2(glyph->U1, glyph->V1), ImVec2(glyph->U0, glyph->V1),
-                              overrideColor ? *overrideColor : g.color);
+                              overrideColor ? *overrideColor : runColors[g.run]);
             }
         }
     };
@@ -436,28 +355,16 @@ void ImGuiUiBackend::drawText(ImDrawList& dl, const UiDrawItem& item) const {
     }
     drawGlyphs(0, 0, nullptr);
 
-    if (t.caret >= 0) {
-        std::size_t caretLine = lines.size() - 1;
-        float caretX = lines.back().width;
-        bool isFound = false;
-        for (std::size_t li = 0; li < lines.size() && !isFound; ++li)
-            for (const Glyph& g : lines[li].glyphs)
-                if (g.byte >= t.caret) {
-                    caretLine = li;
-                    caretX = g.x;
-                    isFound = true;
-                    break;
-                }
-        if (caretLine < std::max<std::size_t>(shown, 1)) {
-            const float x = lineLeft(lines[caretLine]) + caretX;
-            const float y = top + static_cast<float>(caretLine) * advanceY;
-            const float w = std::max(1.0f, size * 0.06f);
-            const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
-            const ImU32 color = toImColor(item.color);
-            dl.PrimReserve(6, 4);
-            dl.PrimQuadUV(place(x, y), place(x + w, y), place(x + w, y + size), place(x, y + size), white, white, white,
-                          white, color);
-        }
+    if (const std::optional<TextCaret>& caret = layout.caret) {
+        const float x = caret->x;
+        const float y = caret->y;
+        const float w = caret->width;
+        const float h = caret->height;
+        const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+        const ImU32 color = toImColor(item.color);
+        dl.PrimReserve(6, 4);
+        dl.PrimQuadUV(place(x, y), place(x + w, y), place(x + w, y + h), place(x, y + h), white, white, white, white,
+                      color);
     }
 }
 

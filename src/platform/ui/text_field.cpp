@@ -43,6 +43,7 @@ const ComponentType& TextField::type() {
         .field("characterLimit", &TextField::characterLimit)
         .field("text", &TextField::m_text)
         .field("onValueChanged", &TextField::onValueChanged)
+        .field("onSubmit", &TextField::onSubmit)
         .field("onEndEdit", &TextField::onEndEdit)
         .method("setText", &TextField::setText);
     return t;
@@ -104,6 +105,8 @@ void TextField::editKey(UiEditKey key) {
         case UiEditKey::Home: m_caret = 0; break;
         case UiEditKey::End: m_caret = size; break;
         case UiEditKey::Submit:
+            onSubmit.invoke(*this, m_text);
+            [[fallthrough]];
         case UiEditKey::Cancel:
             if (auto* ui = engine().service<UiSystem>(); ui && ui->focusedField() == this)
                 ui->focus(nullptr);

@@ -25,6 +25,9 @@ public:
     int characterLimit = 0;
     // Raised with the text after each edit.
     UiEvent<std::string> onValueChanged;
+    // Raised with the text when the player confirms it with Return, before
+    // editing ends.
+    UiEvent<std::string> onSubmit;
     // Raised with the text when editing ends.
     UiEvent<std::string> onEndEdit;
 

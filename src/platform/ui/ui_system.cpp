@@ -276,6 +276,33 @@ void UiSystem::focus(TextField* field) {
     m_focused = field;
     if (before) before->setFocused(false);
     if (field) field->setFocused(true);
+    syncKeyboardCapture();
+}
+
+void UiSystem::syncKeyboardCapture() {
+    if (Input* input = m_engine->service<Input>()) input->setKeyboardCaptured(m_focused.get() != nullptr);
+}
+
+void UiSystem::routeTyping(const Input& input) {
+    for (const TypedInput& typed : input.typing()) {
+        // A field that ends editing (Return, Escape) takes no more of this frame's typing.
+        if (!m_focused.get()) break;
+        if (!typed.text.empty()) {
+            typeText(typed.text);
+            continue;
+        }
+        switch (typed.key) {
+            case KeyCode::Backspace: pressEditKey(UiEditKey::Backspace); break;
+            case KeyCode::Delete: pressEditKey(UiEditKey::Delete); break;
+            case KeyCode::LeftArrow: pressEditKey(UiEditKey::Left); break;
+            case KeyCode::RightArrow: pressEditKey(UiEditKey::Right); break;
+            case KeyCode::Home: pressEditKey(UiEditKey::Home); break;
+            case KeyCode::End: pressEditKey(UiEditKey::End); break;
+            case KeyCode::Return: pressEditKey(UiEditKey::Submit); break;
+            case KeyCode::Escape: pressEditKey(UiEditKey::Cancel); break;
+            default: break;
+        }
+    }
 }
 
 void UiSystem::typeText(std::string_view utf8) {
@@ -310,6 +337,9 @@ void UiSystem::routeInput() {
         if (std::none_of(pointers.begin(), pointers.end(), [&](const auto& p) { return p.id == id; }))
             pointerUp(id, m_pointers[id].position);
     }
+    routeTyping(*input);
+    // Also when the focused field went away without ending its editing.
+    syncKeyboardCapture();
     if (input->getKeyDown(KeyCode::F12)) m_isInspectorVisible = !m_isInspectorVisible;
 }
 
@@ -326,5 +356,6 @@ void UiSystem::render(Engine&) {
 void UiSystem::sceneUnloading(Engine&) {
     m_pointers.clear();
     m_focused.reset();
+    syncKeyboardCapture();
     if (m_backend) m_backend->sceneUnloading();
 }

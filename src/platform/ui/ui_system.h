@@ -14,6 +14,7 @@
 
 class Canvas;
 class GameObject;
+class Input;
 class TextField;
 class UiSystem;
 
@@ -69,7 +70,10 @@ public:
     void pointerMove(int pointerId, Vector2 position);
     void pointerUp(int pointerId, Vector2 position);
 
-    // The text field that gets typing; pressing anywhere else ends editing.
+    // The text field that gets typing (the Input service's, each frame, and
+    // what is passed here); pressing anywhere else ends editing. While a
+    // field has the focus the Input service's keyboard is captured, so the
+    // game's key queries read nothing of what is typed.
     TextField* focusedField() const { return m_focused.get(); }
     void focus(TextField* field);
     void typeText(std::string_view utf8);
@@ -98,6 +102,8 @@ private:
     void dispatch(GameObject* target, const char* handler, F&& call);
     PointerEvent eventFor(int pointerId, const PointerTrack& track, Vector2 delta) const;
     void updateHover(int pointerId, PointerTrack& track);
+    void routeTyping(const Input& input);
+    void syncKeyboardCapture();
 
     Engine* m_engine;
     std::unique_ptr<UiBackend> m_backend;

@@ -12,6 +12,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
 #include "platform/render/window.h"
@@ -66,6 +68,10 @@ protected:
         auto renderer = GlRenderer::create(*m_window, m_engine->log());
         ASSERT_TRUE(renderer) << renderer.error();
         m_renderer = m_engine->addService(std::move(renderer).value());
+        // Typing reaches the UI through Input, as in the game.
+        auto* input = m_engine->addService(std::make_unique<Input>(m_engine->log()));
+        SdlInput* sdl = input->addDevice(std::make_unique<SdlInput>());
+        m_window->addEventListener([sdl](const SDL_Event& event) { sdl->handleEvent(event); });
         auto backend = makeImGuiUiBackend(*m_window);
         ASSERT_TRUE(backend) << backend.error();
         m_ui = m_engine->addService(std::make_unique<UiSystem>(*m_engine, std::move(backend).value()));

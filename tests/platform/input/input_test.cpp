@@ -25,6 +25,7 @@ public:
         if (next.mousePosition) frame.mousePosition = next.mousePosition;
         frame.touches.insert(frame.touches.end(), next.touches.begin(), next.touches.end());
         frame.joystickNames.insert(frame.joystickNames.end(), next.joystickNames.begin(), next.joystickNames.end());
+        frame.typing.insert(frame.typing.end(), next.typing.begin(), next.typing.end());
     }
     void setCursor(CursorLockMode mode, bool isVisible) override {
         cursorMode = mode;
@@ -176,6 +177,40 @@ TEST_F(InputWorld, KeyStatesFollowTheDeviceFrameByFrame) {
     EXPECT_EQ(frameWith(true), (std::vector<bool>{true, false, false, true}));
     EXPECT_EQ(frameWith(false), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(frameWith(false), (std::vector<bool>{false, false, false, false}));
+}
+
+TEST_F(InputWorld, ACapturedKeyboardStaysUnheardUntilEachKeyIsLetGo) {
+    input->setSettings(InputSettings{{keyAxis()}});
+    auto frameHolding = [&](std::vector<KeyCode> keys, std::string typed = "") {
+        device->next = {};
+        for (KeyCode k : keys) device->next.press(k);
+        if (!typed.empty()) device->next.typing.push_back({typed, KeyCode::None});
+        stepFrames(1);
+    };
+    input->setKeyboardCaptured(true);
+    frameHolding({KeyCode::D, KeyCode::Mouse0, joystickButton(0)}, "d");
+    EXPECT_FALSE(input->getKey(KeyCode::D));
+    EXPECT_EQ(input->getAxisRaw("Test"), 0);
+    EXPECT_TRUE(input->getMouseButtonDown(0));
+    EXPECT_TRUE(input->getKeyDown(joystickButton(0)));
+    ASSERT_EQ(input->typing().size(), 1u);
+    EXPECT_EQ(input->typing()[0].text, "d");
+
+    // Return ends the editing in the frame it goes down; still held after, it stays unheard.
+    frameHolding({KeyCode::D, KeyCode::Return});
+    input->setKeyboardCaptured(false);
+    frameHolding({KeyCode::D, KeyCode::Return});
+    EXPECT_FALSE(input->getKeyDown(KeyCode::Return));
+    EXPECT_FALSE(input->getKey(KeyCode::D));
+    EXPECT_EQ(input->getAxisRaw("Test"), 0);
+    EXPECT_TRUE(input->typing().empty());
+
+    frameHolding({KeyCode::D});
+    EXPECT_FALSE(input->getKeyUp(KeyCode::Return));
+    frameHolding({});
+    frameHolding({KeyCode::Return, KeyCode::D});
+    EXPECT_TRUE(input->getKeyDown(KeyCode::Return));
+    EXPECT_EQ(input->getAxisRaw("Test"), 1);
 }
 
 TEST_F(InputWorld, ControllerButtonHoldsTheAnyControllerNameToo) {

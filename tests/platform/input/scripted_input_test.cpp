@@ -76,6 +76,24 @@ TEST_F(ScriptedWorld, PressAndReleaseOnOneFrameStillHoldsThatFrame) {
     EXPECT_TRUE(input->getKeyUp("joystick button 0"));
 }
 
+TEST_F(ScriptedWorld, TypingKeepsTheOrderOfTextsAndKeyPressesOfItsFrame) {
+    play(R"({"events": [{"frame": 1, "text": "H1"}, {"frame": 1, "key_down": "Backspace"},
+                        {"frame": 1, "button_down": "joystick button 0"}, {"frame": 1, "text": "é"},
+                        {"frame": 1, "pointer": {"phase": "down", "x": 1, "y": 1}}]})");
+    stepFrames(1);
+    EXPECT_TRUE(input->typing().empty());
+    stepFrames(1);
+    // Buttons of the mouse and controllers type nothing.
+    const std::vector<TypedInput>& typed = input->typing();
+    ASSERT_EQ(typed.size(), 3u);
+    EXPECT_EQ(typed[0].text, "H1");
+    EXPECT_EQ(typed[1].text, "");
+    EXPECT_EQ(typed[1].key, KeyCode::Backspace);
+    EXPECT_EQ(typed[2].text, "é");
+    stepFrames(1);
+    EXPECT_TRUE(input->typing().empty());
+}
+
 TEST_F(ScriptedWorld, TimedEventsApplyOnTheFirstFrameThatReachesTheirTime) {
     // 1/60 s frames: frame 29 is the first whose game time reaches 0.5 s.
     play(R"({"events": [{"time": 0.5, "key_down": "space"}, {"time": 0, "key_down": "Return"}]})");
@@ -222,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "event 0: field \"pointer.phase\" must be down, move or up"},
         ErrorCase{"CallWithoutMethod", R"({"events": [{"frame": 0, "call": {"object": "A"}}]})",
                   "event 0: field \"call.method\" is missing"},
+        ErrorCase{"TextNotAText", R"({"events": [{"frame": 0, "text": 5}]})",
+                  "event 0: field \"text\" needs a text, got a number"},
         ErrorCase{"CallArgument", R"({"events": [{"frame": 0, "call": {"object": "A", "method": "B", "arg": [1]}}]})",
                   "event 0: field \"call.arg\" needs text, a number or a bool, got a list"}),
     [](const auto& info) { return std::string(info.param.name); });

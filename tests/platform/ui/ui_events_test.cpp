@@ -278,4 +278,51 @@ TEST_F(UiEvents, MouseAndTouchesFromTheInputServiceReachElements) {
                                                         "click -1 550,550 d0,0"}));
 }
 
+TEST_F(UiEvents, TheFocusedFieldTakesTheInputServicesTypingAndCapturesTheKeyboard) {
+    rebuildEngine();
+    auto* input = engine().addService(std::make_unique<Input>(engine().log()));
+    auto* device = input->addDevice(std::make_unique<FakePointers>());
+    auto* system = engine().addService(std::make_unique<UiSystem>(engine()));
+    system->setScreenSize({1920, 1080});
+    GameObject* canvasObject = create("Canvas");
+    canvasObject->addComponent<Canvas>();
+    GameObject* o = create("Name", canvasObject);
+    o->addComponent<RectTransform>([](RectTransform& rt) {
+        rt.setAnchorMin({0, 0});
+        rt.setAnchorMax({0, 0});
+        rt.setPivot({0, 0});
+    });
+    o->addComponent<UiImage>();
+    auto* field = o->addComponent<TextField>();
+    std::vector<std::string> submitted;
+    std::vector<std::string> ended;
+    field->onSubmit.addListener([&](const std::string& text) { submitted.push_back(text); });
+    field->onEndEdit.addListener([&](const std::string& text) { ended.push_back(text); });
+
+    auto key = [](KeyCode k) { return TypedInput{"", k}; };
+    device->script = [&](std::int64_t frame, InputFrame& f) {
+        f.mousePosition = Vector2{10, 10};
+        if (frame == 0 || frame == 4) f.press(KeyCode::Mouse0);
+        if (frame == 2) f.typing = {{"ab", KeyCode::None}, key(KeyCode::LeftArrow), key(KeyCode::Backspace),
+                                    {"x", KeyCode::None}, key(KeyCode::H)};
+        // What follows the Return is no longer the field's.
+        if (frame == 3) f.typing = {key(KeyCode::Return), {"late", KeyCode::None}};
+        if (frame == 6) f.typing = {key(KeyCode::Escape)};
+    };
+    engine().runFrames(3);
+    EXPECT_TRUE(input->isKeyboardCaptured());
+    EXPECT_EQ(field->text(), "xb");
+    engine().runFrames(1);
+    EXPECT_EQ(submitted, (std::vector<std::string>{"xb"}));
+    EXPECT_EQ(system->focusedField(), nullptr);
+    EXPECT_FALSE(input->isKeyboardCaptured());
+    EXPECT_EQ(field->text(), "xb");
+
+    // Escape ends the editing without confirming it.
+    engine().runFrames(3);
+    EXPECT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(ended, (std::vector<std::string>{"xb", "xb"}));
+    EXPECT_FALSE(input->isKeyboardCaptured());
+}
+
 }  // namespace
