@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/game_components.h"
 #include "app/headless_runner.h"
 #include "platform/scenes/component_registry.h"
+#include "registry/game_registry.h"
 #include "support/headless_world.h"
 
 namespace {
