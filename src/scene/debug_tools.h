@@ -4,7 +4,8 @@
 // Developer keys: F1 quits, F7 (or five touches, when enabled) restarts at
 // the first scene of the list, Tab locks and frees the cursor, and with
 // Delete held M steps the target frame rate, N shows the current frame rate
-// and Return takes a screenshot into the user's pictures folder. Quitting
+// and Return takes a screenshot into the engine's pictures folder (the
+// user's, unless the run names another). Quitting
 // and loading go through the engine, so a headless run reports them.
 class DebugTools : public Component {
 public:
