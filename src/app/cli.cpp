@@ -120,7 +120,7 @@ int runCli(int argc, char** argv) {
     play->add_option("--screenshot", playOptions.screenshotPath, "Write a PNG of the last frame to this file");
     play->add_option("--scale", playOptions.screenshotScale,
                      "Screenshot size as a multiple of the window; above what the renderer can make "
-                     "(16384 pixels a side) it is lowered, with a warning")
+                     "(16384 pixels a side, 64 megapixels) it is lowered, with a warning")
         ->capture_default_str()
         ->check(wholeNumberFrom(1, kMaxInt));
     play->add_option("--input", playInput, "Input script played on top of the real devices");

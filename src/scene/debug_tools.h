@@ -19,7 +19,8 @@ public:
     bool restart5Touchs = false;
     // Target frame rate set when the component wakes (-1 = platform default).
     int awakeFrameRate = 60;
-    // Screenshot scale over the screen resolution; values below 1 count as 1.
+    // Screenshot scale over the screen resolution; values below 1 count as 1,
+    // values above what the renderer can make are lowered with a warning.
     int superSize = 2;
 
     // The frame rate after `fps` in the cycle 60 → 120 → -1 → 15 → 30 → 60;
