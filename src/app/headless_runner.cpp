@@ -6,7 +6,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "game/demo_pilot_handover.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_system.h"
@@ -16,17 +15,13 @@
 #include "platform/core/settings_store.h"
 #include "platform/fields/field_codec.h"
 #include "platform/input/input.h"
-#include "platform/input/input_settings.h"
-#include "platform/input/scripted_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/null_renderer.h"
-#include "platform/scenes/asset_folder.h"
 #include "platform/scenes/scene_file_catalog.h"
-#include "platform/services/advertising.h"
 #include "platform/ui/text.h"
+#include "platform/services/advertising.h"
 #include "platform/ui/ui_system.h"
-#include "registry/game_registry.h"
 
 namespace {
 
@@ -53,10 +48,6 @@ public:
 private:
     fs::path m_path;
 };
-
-bool isScenePath(const std::string& scene) {
-    return scene.find('/') != std::string::npos || scene.find('\\') != std::string::npos || scene.ends_with(".json");
-}
 
 SceneJson vectorJson(Vector3 v) {
     SceneJson out;
@@ -154,72 +145,39 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         err << "dronesim run: --frames must be 0 or more\n";
         return kExitUsage;
     }
-    if (!(options.frameSeconds > 0) || !std::isfinite(options.frameSeconds)) {
-        err << "dronesim run: --dt must be a number of seconds above 0\n";
+    if (!(options.frameSeconds >= kMinFrameSeconds && options.frameSeconds <= kMaxFrameSeconds)) {
+        err << "dronesim run: --dt must be a number of seconds from " << kMinFrameSeconds << " to "
+            << kMaxFrameSeconds << "\n";
         return kExitUsage;
     }
-
-    const fs::path assets = options.assetsFolder.empty() ? findAssetsFolder("") : options.assetsFolder;
-    const ComponentRegistry registry = options.registry ? *options.registry : gameComponentRegistry();
-    const fs::path sceneFolder = assets / "scenes";
-
-    std::unique_ptr<SceneFileCatalog> catalog;
-    if (fileExists(sceneFolder / "index.json") || !isScenePath(options.scene)) {
-        auto opened = SceneFileCatalog::open(sceneFolder, registry);
-        if (!opened) {
-            err << "dronesim run: " << opened.error() << "\n";
-            return kExitBadData;
-        }
-        catalog = std::move(opened).value();
-    } else {
-        catalog = std::make_unique<SceneFileCatalog>(sceneFolder, registry);
+    if (options.seed > kMaxSeed) {
+        err << "dronesim run: --seed must be a whole number from 0 to " << kMaxSeed << "\n";
+        return kExitUsage;
     }
-    std::string sceneName = options.scene;
-    if (isScenePath(options.scene)) {
-        sceneName = fs::path(options.scene).stem().string();
-        catalog->addScene(sceneName, options.scene);
-    } else if (!catalog->fileOf(sceneName)) {
-        err << "dronesim run: no scene '" << sceneName << "' in the scene list " << (sceneFolder / "index.json").string()
-            << "\n";
+    if (auto problem = sceneRunUsageProblem(options)) {
+        err << "dronesim run: " << *problem << "\n";
+        return kExitUsage;
+    }
+    auto prepared = prepareRun(options);
+    if (!prepared) {
+        err << "dronesim run: " << prepared.error() << "\n";
         return kExitBadData;
     }
-
-    InputSettings inputSettings = defaultInputSettings();
-    if (fileExists(assets / "input.json")) {
-        auto loaded = loadInputSettings(assets / "input.json");
-        if (!loaded) {
-            err << "dronesim run: " << loaded.error() << "\n";
-            return kExitBadData;
-        }
-        inputSettings = std::move(loaded).value();
-    }
-    std::unique_ptr<ScriptedInput> script;
-    if (!options.inputScript.empty()) {
-        auto loaded = ScriptedInput::fromFile(options.inputScript);
-        if (!loaded) {
-            err << "dronesim run: " << loaded.error() << "\n";
-            return kExitBadData;
-        }
-        script = std::move(loaded).value();
-    }
+    RunSetUp setUp = std::move(prepared).value();
 
     RunFolder runFolder;
     EngineOptions engineOptions;
     engineOptions.clock = std::make_unique<FixedClock>(options.frameSeconds);
-    engineOptions.folders = UserFolders::at(
-        options.documentsFolder.empty() ? runFolder.path() / "documents" : options.documentsFolder,
-        options.dataFolder.empty() ? runFolder.path() / "data" : options.dataFolder);
+    engineOptions.folders = chosenFolders(
+        options, UserFolders::at(runFolder.path() / "documents", runFolder.path() / "data", runFolder.path() / "pictures"));
     engineOptions.seed = options.seed;
     engineOptions.workerMode = WorkerMode::Lockstep;
     engineOptions.isHeadless = true;
     engineOptions.logToConsole = options.logToConsole;
+    // Before the engine, so what the engine logs while it starts (a damaged
+    // settings file) reaches the report too.
     auto capture = std::make_shared<LogCapture>();
     engineOptions.logSinks.push_back(capture);
-    std::unique_ptr<AdProvider> adProvider = makeAdProvider(options.ads);
-    if (!adProvider) {
-        err << "dronesim run: unknown --ads value '" << options.ads << "' (none or demo)\n";
-        return kExitUsage;
-    }
     int framesRun = 0;
     SceneJson report;
     {
@@ -230,23 +188,21 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
             engine.time().setMaximumDeltaTime(std::nextafter(static_cast<float>(options.frameSeconds), 1e9f));
 
         // Loop order: input first, then physics, then what renders.
-        Input* input = engine.addService(std::make_unique<Input>(engine.log(), std::move(inputSettings)));
-        if (script) input->addDevice(std::move(script));
+        addInput(engine, setUp);
         engine.addService(std::make_unique<PhysicsWorld>());
         engine.addService(std::make_unique<NullAudio>());
         engine.addService(std::make_unique<NullRenderer>());
         // Scripted pointers and touches reach the widgets, as in the window.
         engine.addService(std::make_unique<UiSystem>(engine));
         // After the UI, so a demo advert card draws over it and takes the pointer.
-        engine.addService(std::make_unique<AdvertisingService>(engine, std::move(adProvider)));
+        engine.addService(std::make_unique<AdvertisingService>(engine, std::move(setUp.adProvider)));
 
-        SceneFileCatalog* scenes = catalog.get();
-        engine.setSceneCatalog(std::move(catalog));
-        if (Status loaded = engine.loadSceneNow(sceneName); !loaded) {
-            err << "dronesim run: " << loaded.error() << "\n";
+        auto started = startScene(engine, setUp, options.demoPilot);
+        if (!started) {
+            err << "dronesim run: " << started.error() << "\n";
             return kExitBadData;
         }
-        if (options.demoPilot) engine.addService(std::make_unique<DemoPilotHandover>());
+        SceneFileCatalog* scenes = started.value();
         for (; framesRun < options.frames && !engine.isQuitRequested(); ++framesRun) engine.runFrame();
         report = buildReport(engine, framesRun, *capture, scenes->reportedObjects());
     }

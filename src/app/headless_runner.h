@@ -1,52 +1,37 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <iosfwd>
 #include <string>
 
-class ComponentRegistry;
+#include "app/run_setup.h"
 
-// One `dronesim run --headless` invocation.
-struct HeadlessRunOptions {
-    // A name from the scene list, or the path of a scene file (anything with
-    // a '/' in it or ending in ".json"; the scene is then named after the file).
-    std::string scene;
+// One `dronesim run --headless` invocation. The folders it leaves empty are
+// fresh temporary ones, removed afterwards: a run neither depends on nor
+// changes the player's files, so two runs of the same arguments report the
+// same.
+struct HeadlessRunOptions : SceneRunOptions {
     int frames = 0;
-    // Every frame lasts exactly this long (game seconds).
+    // Every frame lasts exactly this long (game seconds), within the range below.
     double frameSeconds = 1.0 / 60.0;
-    // Scripted input (see ScriptedInput); empty = no input at all.
-    std::filesystem::path inputScript;
     // Where the report goes; empty or "-" = the `out` stream.
     std::string reportPath;
     std::uint64_t seed = 1;
-    // Holds scenes/ and input.json; empty = findAssetsFolder("").
-    std::filesystem::path assetsFolder;
-    // Stored settings and documents. Empty = a fresh temporary folder,
-    // removed afterwards: a run neither depends on nor changes the player's
-    // files, so two runs of the same arguments report the same.
-    std::filesystem::path dataFolder;
-    std::filesystem::path documentsFolder;
-    // The component types scene files may name; null = the game's.
-    const ComponentRegistry* registry = nullptr;
     // Log lines also go to standard error as they happen.
     bool logToConsole = true;
-    // Advert provider: "none" (log the request only) or "demo" (a placeholder card).
-    std::string ads = "none";
-    // The player's drone of each scene is flown by a DemoPilot (--demo-pilot).
-    bool demoPilot = false;
 };
 
-inline constexpr int kExitSuccess = 0;
-// The scene, the scene list, the input settings or script is bad, or the
-// report cannot be written.
-inline constexpr int kExitBadData = 1;
-// The command line is wrong (missing or impossible option values).
-inline constexpr int kExitUsage = 2;
+// The documented ranges of the command line. Shorter frames stall the clock
+// (a float frame duration rounds to 0), longer ones run thousands of physics
+// steps a frame; a seed is a 32-bit number, refused outside that rather than
+// wrapped.
+inline constexpr double kMinFrameSeconds = 0.0001;
+inline constexpr double kMaxFrameSeconds = 10;
+inline constexpr std::uint64_t kMaxSeed = 4294967295u;
 
 // Loads the scene, runs it for `frames` frames on the scripted input, real
 // physics and the null audio and render back ends, and writes the JSON
 // report. A problem is one line on `err`, and the exit status says which
-// kind (above).
+// kind (see run_setup.h).
 //
 // The report (keys stay; new ones may be added):
 //   {"frames": N, "time": seconds, "scene": name,

@@ -2,31 +2,23 @@
 #include <iosfwd>
 #include <string>
 
-// One `dronesim play` invocation.
-struct PlayOptions {
-    // A name from the scene list, or the path of a scene file (anything with a
-    // '/' in it or ending in ".json"). Empty: the first scene of the list, or
-    // the built-in demo scene when there is no list; "demo" is always the
-    // built-in one (ground, shapes, lights, a line, sparks).
-    std::string scene;
+#include "app/run_setup.h"
+
+// One `dronesim play` invocation. The folders it leaves empty are the
+// user's (see UserFolders::fromEnvironment).
+struct PlayOptions : SceneRunOptions {
     // Frames to play, then quit; -1 = until the window is closed.
     int frames = -1;
     // A PNG of the last frame (the frame in which the run quits), at
     // screenshotScale times the window's drawable size.
     std::string screenshotPath;
     int screenshotScale = 1;
-    // Scripted input on top of keyboard, mouse, controllers and touch.
-    std::string inputScript;
     bool isFullscreen = false;
-    // Advert provider: "none" (log the request only) or "demo" (a placeholder card).
-    std::string ads = "none";
     int width = 1280;    // window size in points
     int height = 720;
-    // The player's drone of each scene is flown by a DemoPilot (--demo-pilot).
-    bool demoPilot = false;
 };
 
-// Exit statuses besides those of the headless runner (0, 1 bad data, 2 usage).
+// Exit statuses besides those of run_setup.h (0, 1 bad data, 2 usage).
 // No window: no display, or no OpenGL 3.3 there.
 inline constexpr int kExitNoWindow = 3;
 

@@ -13,7 +13,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "scene/display_msg.h"
-#include "scene/pictures_folder.h"
 #include "scene/screenshot_name.h"
 #include "scene/snd_player.h"
 
@@ -89,7 +88,7 @@ void DebugTools::takeScreenshot() {
     const LocalDateTime now = engine().localNow();
     // The name is made here from the clock alone, so it can never point
     // outside the pictures folder.
-    const std::filesystem::path folder = picturesFolder();
+    const std::filesystem::path folder = engine().folders().pictures;
     if (Renderer* renderer = engine().service<Renderer>()) {
         if (Status made = createFolders(folder); !made) {
             log().warning("Screenshot not taken: " + made.error(), gameObject());

@@ -2,6 +2,4 @@
 
 #include "platform/core/user_folders.h"
 
-std::filesystem::path picturesFolder() {
-    return xdgUserFolder("DRONESIM_PICTURES_DIR", "XDG_PICTURES_DIR", "Pictures");
-}
+std::filesystem::path picturesFolder() { return UserFolders::fromEnvironment().pictures; }

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "platform/fields/field_codec.h"
 #include "platform/platform_components.h"
 #include "platform/scenes/component_registry.h"
+#include "scene/debug_tools.h"
 #include "support/headless_world.h"
 
 namespace {
@@ -65,6 +70,7 @@ protected:
     HeadlessRun() {
         m_registry.add<Counter>();
         m_registry.add<Dice>();
+        m_registry.add<DebugTools>();
         registerPlatformComponents(m_registry);
         std::filesystem::create_directories(scenes());
         write(scenes() / "index.json", R"({"scenes": ["tiny", "drop"]})");
@@ -194,7 +200,10 @@ const BadRun kBadRuns[] = {
      kExitBadData, "broken.json: object 'X', component 'Thruster': unknown component type"},
     {"SceneThatIsNotJson", [](auto& o, auto& put) { o.scene = put("broken.json", "{\"objects\": [}").string(); },
      kExitBadData, "broken.json:1:14: not valid JSON"},
-    {"SceneNotInTheList", [](auto& o, auto&) { o.scene = "nowhere"; }, kExitBadData, "no scene 'nowhere' in the scene list"},
+    {"SceneNotInTheList", [](auto& o, auto&) { o.scene = "nowhere"; }, kExitBadData,
+     "no scene 'nowhere' in the scene list"},
+    {"SceneNotInTheListNamesTheScenes", [](auto& o, auto&) { o.scene = "tinny"; }, kExitBadData,
+     "(the scenes: tiny, drop)"},
     {"MissingSceneFile", [](auto& o, auto&) { o.scene = "/no/such/scene.json"; }, kExitBadData, "/no/such/scene.json"},
     {"ScriptThatIsNotJson", [](auto& o, auto& put) { o.inputScript = put("script.json", "{\"events\": [{]}"); },
      kExitBadData, "script.json"},
@@ -202,6 +211,10 @@ const BadRun kBadRuns[] = {
      kExitBadData, "script.json"},
     {"ZeroFrameDuration", [](auto& o, auto&) { o.frameSeconds = 0; }, kExitUsage, "--dt"},
     {"NegativeFrames", [](auto& o, auto&) { o.frames = -1; }, kExitUsage, "--frames"},
+    {"FrameDurationThatStallsTheClock", [](auto& o, auto&) { o.frameSeconds = 1e-300; }, kExitUsage, "--dt"},
+    {"FrameDurationBeyondAFloat", [](auto& o, auto&) { o.frameSeconds = 1e39; }, kExitUsage, "--dt"},
+    {"SeedBeyond32Bits", [](auto& o, auto&) { o.seed = 4294967296u; }, kExitUsage, "--seed"},
+    {"UnknownAdvertProvider", [](auto& o, auto&) { o.ads = "loud"; }, kExitUsage, "--ads"},
 };
 
 class HeadlessRunErrors : public HeadlessRun, public ::testing::WithParamInterface<BadRun> {};
@@ -247,3 +260,100 @@ TEST_F(HeadlessRun, CommandLineHandsEveryOptionToTheRunner) {
     std::vector<char*> windowed = {argv[0], argv[1], argv[3], argv[4], argv[5], argv[6]};
     EXPECT_EQ(runCli(static_cast<int>(windowed.size()), windowed.data()), kExitUsage);
 }
+
+TEST_F(HeadlessRun, ScreenshotsGoToThePicturesFolderOrAFreshOneNeverTheUsers) {
+    write(scenes() / "shots.json", R"({"objects": [{"name": "Debug", "components": [{"type": "DebugTools", "superSize": 1}]}]})");
+    write(file("shoot.json"), R"({"events": [{"frame": 0, "key_down": "Delete"}, {"frame": 1, "key_down": "Return"}]})");
+    const std::filesystem::path users = file("users-pictures");
+    const char* saved = std::getenv("DRONESIM_PICTURES_DIR");
+    const std::optional<std::string> old = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("DRONESIM_PICTURES_DIR", users.c_str(), 1);
+    auto pictures = [](const std::filesystem::path& folder) {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+
+    HeadlessRunOptions o = options(file("assets/scenes/shots.json").string(), 3);
+    o.inputScript = file("shoot.json");
+    EXPECT_EQ(run(o), kExitSuccess) << errors;
+    EXPECT_NE(printed.find("Screenshot_"), std::string::npos) << printed;
+    o.picturesFolder = file("chosen");
+    EXPECT_EQ(run(o), kExitSuccess) << errors;
+    if (old) ::setenv("DRONESIM_PICTURES_DIR", old->c_str(), 1); else ::unsetenv("DRONESIM_PICTURES_DIR");
+
+    EXPECT_TRUE(pictures(users).empty());
+    const std::vector<std::string> chosen = pictures(file("chosen"));
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_TRUE(chosen[0].starts_with("Screenshot_") && chosen[0].ends_with(".png")) << chosen[0];
+}
+
+TEST(HeadlessDemo, TheDemoSceneLoadsByNameAndMoves) {
+    HeadlessRunOptions o;
+    o.scene = "demo";
+    o.frames = 60;
+    o.logToConsole = false;
+    std::ostringstream out, err;
+    ASSERT_EQ(runHeadless(o, out, err), kExitSuccess) << err.str();
+    SceneJson report = SceneJson::parse(out.str());
+    EXPECT_EQ(report["scene"], "demo");
+    EXPECT_TRUE(report["log"].empty()) << report["log"].dump();
+    EXPECT_EQ(report["texts"]["Canvas/Title"], "dronesim demo   F3 debug view   F11 full screen");
+    // 20 degrees a second about the world's up axis, from the scene's 0.
+    EXPECT_NEAR(report["objects"]["Quadcopter"]["euler"][1].get<double>(), 20, 0.5) << report["objects"].dump();
+}
+
+namespace {
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* option;   // named in the message
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineRefusals : public ::testing::TestWithParam<CommandLineCase> {};
+
+const std::vector<std::string> kRun = {"dronesim", "run", "--headless", "--scene", "quad_test"};
+
+std::vector<std::string> runWith(std::vector<std::string> extra) {
+    std::vector<std::string> args = kRun;
+    if (std::find(extra.begin(), extra.end(), "--frames") == extra.end()) extra.insert(extra.begin(), {"--frames", "1"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+const CommandLineCase kRefusals[] = {
+    {"EmptyFrames", runWith({"--frames", ""}), "--frames"},
+    {"FramesInFloatNotation", runWith({"--frames", "1e3"}), "--frames"},
+    {"FramesBeyondAnInt", runWith({"--frames", "2147483648"}), "--frames"},
+    {"FrameDurationThatStallsTheClock", runWith({"--dt", "1e-300"}), "--dt"},
+    {"FrameDurationBeyondAFloat", runWith({"--dt", "1e39"}), "--dt"},
+    {"FrameDurationNotANumber", runWith({"--dt", "nan"}), "--dt"},
+    {"NegativeSeed", runWith({"--seed", "-1"}), "--seed"},
+    {"SeedOf2To32", runWith({"--seed", "4294967296"}), "--seed"},
+    {"SeedOf2To64", runWith({"--seed", "18446744073709551616"}), "--seed"},
+    {"PlayFramesBelowMinusOne", {"dronesim", "play", "--frames", "-2"}, "--frames"},
+    {"PlayScaleZero", {"dronesim", "play", "--scale", "0"}, "--scale"},
+    {"PlayEmptyScale", {"dronesim", "play", "--scale", ""}, "--scale"},
+    {"PlayWindowWidthZero", {"dronesim", "--width", "0"}, "--width"},
+};
+
+}  // namespace
+
+TEST_P(CommandLineRefusals, ExitWithTheUsageStatusNamingTheOption) {
+    std::vector<std::string> args = GetParam().args;
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    ::testing::internal::CaptureStderr();
+    const int status = runCli(static_cast<int>(argv.size()), argv.data());
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, kExitUsage) << message;
+    EXPECT_NE(message.find(GetParam().option), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });

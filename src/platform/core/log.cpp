@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/game_object.h"
+#include "platform/ui/rich_text.h"
 
 struct Log::Console {
     std::shared_ptr<spdlog::logger> logger;
@@ -75,10 +76,13 @@ void Log::error(std::string_view text, const GameObject* context) { write(LogLev
 void Log::write(LogLevel level, std::string_view text, const GameObject* context) {
     LogEntry entry{level, std::string(text), context ? context->path() : std::string(), m_frame};
     if (m_isConsoleEnabled) {
+        // A terminal shows colour tags as raw text; it gets the words the log
+        // view shows, while the sinks keep the line exactly as logged.
+        const std::string shown = plainRichText(entry.text);
         if (entry.context.empty())
-            m_console->logger->log(toSpdlog(level), "{}", entry.text);
+            m_console->logger->log(toSpdlog(level), "{}", shown);
         else
-            m_console->logger->log(toSpdlog(level), "{} [{}]", entry.text, entry.context);
+            m_console->logger->log(toSpdlog(level), "{} [{}]", shown, entry.context);
     }
     // A sink may add or remove sinks while handling a line; walk a copy.
     auto sinks = m_sinks;

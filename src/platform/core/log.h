@@ -44,7 +44,8 @@ private:
 
 // The engine's log: information, warnings and errors, each with an optional
 // context object. Lines go to the console through spdlog (unless switched off)
-// and to every added sink. Main thread only.
+// with their rich-text tags removed, and to every added sink as given. Main
+// thread only.
 class Log {
 public:
     Log();

@@ -84,6 +84,7 @@ UserFolders UserFolders::fromEnvironment() {
     const fs::path home = homeFolder();
     UserFolders folders;
     folders.documents = xdgUserFolder("DRONESIM_DOCUMENTS_DIR", "XDG_DOCUMENTS_DIR", "Documents");
+    folders.pictures = xdgUserFolder("DRONESIM_PICTURES_DIR", "XDG_PICTURES_DIR", "Pictures");
 
     if (auto data = environment("DRONESIM_DATA_DIR"))
         folders.data = *data;
@@ -94,6 +95,7 @@ UserFolders UserFolders::fromEnvironment() {
     return folders;
 }
 
-UserFolders UserFolders::at(fs::path documents, fs::path data) {
-    return UserFolders{std::move(documents), std::move(data)};
+UserFolders UserFolders::at(fs::path documents, fs::path data, fs::path pictures) {
+    if (pictures.empty()) pictures = documents.parent_path() / "pictures";
+    return UserFolders{std::move(documents), std::move(data), std::move(pictures)};
 }

@@ -1,7 +1,10 @@
 #include "platform/input/scripted_input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -54,9 +57,26 @@ const json& member(const json& object, std::string_view parent, const char* name
     return *it;
 }
 
+constexpr std::uint64_t kMaxInt = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+
 float number(const json& v, const std::string& field) {
     if (!v.is_number()) throw Refusal{needs(field, "a number", v)};
+    // Beyond a float's range the value would turn infinite.
+    if (std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+        throw Refusal{"field \"" + field + "\" is too large for a float"};
     return v.get<float>();
+}
+
+// Operations take an int; a larger whole number would arrive cut short.
+int wholeArgument(const json& v) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    const bool isInRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= kMaxInt
+                                                  : v.get<std::int64_t>() >= kMin && v.get<std::int64_t>() <= kMax;
+    if (!isInRange)
+        throw Refusal{"field \"call.arg\" needs a whole number from " + std::to_string(kMin) + " to " +
+                      std::to_string(kMax)};
+    return v.get<int>();
 }
 
 void onlyFields(const json& object, std::string_view parent, std::initializer_list<std::string_view> allowed) {
@@ -83,8 +103,10 @@ void readTouch(const json& v, Event& e) {
     if (!v.is_object()) throw Refusal{needs("touch", "an object", v)};
     onlyFields(v, "touch", {"id", "phase", "x", "y"});
     const json& id = member(v, "touch", "id");
-    if (!id.is_number_integer() || id.get<long long>() < 0)
-        throw Refusal{"field \"touch.id\" needs a whole number 0 or more"};
+    // A finger id is an int wherever touches go; a larger one would be cut short.
+    const bool isInRange = id.is_number_unsigned() ? id.get<std::uint64_t>() <= kMaxInt
+                                                   : id.is_number_integer() && id.get<std::int64_t>() >= 0;
+    if (!isInRange) throw Refusal{"field \"touch.id\" needs a whole number from 0 to " + std::to_string(kMaxInt)};
     e.touchId = id.get<int>();
     const json& phase = member(v, "touch", "phase");
     static const std::pair<const char*, TouchPhase> kPhases[] = {
@@ -128,7 +150,7 @@ void readCall(const json& v, Event& e) {
     if (auto arg = v.find("arg"); arg != v.end()) {
         if (arg->is_string()) e.arg = arg->get<std::string>();
         else if (arg->is_boolean()) e.arg = arg->get<bool>();
-        else if (arg->is_number_integer()) e.arg = arg->get<int>();
+        else if (arg->is_number_integer()) e.arg = wholeArgument(*arg);
         else if (arg->is_number()) e.arg = arg->get<float>();
         else throw Refusal{needs("call.arg", "text, a number or a bool", *arg)};
     }
@@ -248,18 +270,27 @@ Result<std::unique_ptr<ScriptedInput>> ScriptedInput::fromJson(std::string_view 
 
 void ScriptedInput::add(Event event) {
     event.index = m_eventCount++;
+    // Appended, and put in order once before the next poll: inserting each
+    // event at its place made a long script take time quadratic in its size.
     if (event.frame) {
-        // After every queued event of the same frame: file order within a frame.
-        auto at = std::upper_bound(m_frameEvents.begin() + static_cast<std::ptrdiff_t>(m_nextFrameEvent),
-                                   m_frameEvents.end(), *event.frame,
-                                   [](std::int64_t f, const Event& e) { return f < *e.frame; });
-        m_frameEvents.insert(at, std::move(event));
+        if (!m_frameEvents.empty() && *event.frame < *m_frameEvents.back().frame) m_isFrameOrderDue = true;
+        m_frameEvents.push_back(std::move(event));
     } else {
-        auto at = std::upper_bound(m_timeEvents.begin() + static_cast<std::ptrdiff_t>(m_nextTimeEvent),
-                                   m_timeEvents.end(), event.time,
-                                   [](double t, const Event& e) { return t < e.time; });
-        m_timeEvents.insert(at, std::move(event));
+        if (!m_timeEvents.empty() && event.time < m_timeEvents.back().time) m_isTimeOrderDue = true;
+        m_timeEvents.push_back(std::move(event));
     }
+}
+
+void ScriptedInput::orderPendingEvents() {
+    // Stable over the events not yet applied: file order within one frame or
+    // time, and an event added late still waits behind what is due with it.
+    if (m_isFrameOrderDue)
+        std::stable_sort(m_frameEvents.begin() + static_cast<std::ptrdiff_t>(m_nextFrameEvent), m_frameEvents.end(),
+                         [](const Event& a, const Event& b) { return *a.frame < *b.frame; });
+    if (m_isTimeOrderDue)
+        std::stable_sort(m_timeEvents.begin() + static_cast<std::ptrdiff_t>(m_nextTimeEvent), m_timeEvents.end(),
+                         [](const Event& a, const Event& b) { return a.time < b.time; });
+    m_isFrameOrderDue = m_isTimeOrderDue = false;
 }
 
 void ScriptedInput::press(KeyCode key, std::int64_t frame) {
@@ -302,6 +333,7 @@ void ScriptedInput::poll(Engine& engine, InputFrame& frame) {
     const std::int64_t frameIndex = engine.time().frameCount();
     // The tolerance keeps "time": 1.5 on the frame that sums to 1.5 at 1/60 s.
     const double now = engine.time().timeAsDouble() + 1e-9;
+    orderPendingEvents();
 
     std::size_t frameEnd = m_nextFrameEvent;
     while (frameEnd < m_frameEvents.size() && *m_frameEvents[frameEnd].frame <= frameIndex) ++frameEnd;

@@ -71,6 +71,7 @@ public:
 
 private:
     void add(Event event);
+    void orderPendingEvents();
     void apply(Engine& engine, const Event& event);
 
     std::string m_sourceName;
@@ -79,6 +80,9 @@ private:
     std::size_t m_nextFrameEvent = 0;
     std::size_t m_nextTimeEvent = 0;
     std::size_t m_eventCount = 0;
+    // An event was added before one already queued in its list.
+    bool m_isFrameOrderDue = false;
+    bool m_isTimeOrderDue = false;
 
     std::bitset<kKeyCodeCount> m_held;
     std::bitset<kKeyCodeCount> m_pressedThisFrame;

@@ -720,7 +720,8 @@ void GlRenderer::present() {
         // Blending leaves partial alpha behind; the picture on screen is opaque.
         for (std::size_t k = 3; k < image.rgba.size(); k += 4) image.rgba[k] = 255;
         for (auto& request : requests) {
-            Status status = writePng(upscaled(image, request.scale), request.path);
+            Status status =
+                writeScreenshot([&] { return writePng(upscaled(image, request.scale), request.path); }, request);
             if (i.engine) finishScreenshot(*i.engine, request, status);
             else if (request.done) request.done(status);
         }

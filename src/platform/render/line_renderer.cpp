@@ -6,14 +6,19 @@
 #include "platform/fields/field_codec.h"
 
 const ComponentType& LineRenderer::type() {
-    static const ComponentType t = ComponentType::define<LineRenderer, Renderable>("LineRenderer")
-                                       .field("startWidth", &LineRenderer::startWidth)
-                                       .field("endWidth", &LineRenderer::endWidth)
-                                       .field("startColor", &LineRenderer::startColor)
-                                       .field("endColor", &LineRenderer::endColor)
-                                       .field("useWorldSpace", &LineRenderer::useWorldSpace)
-                                       .field("loop", &LineRenderer::loop)
-                                       .state("positionCount", &LineRenderer::positionCount);
+    static const ComponentType t = [] {
+        ComponentType type = ComponentType::define<LineRenderer, Renderable>("LineRenderer")
+                                 .field("startWidth", &LineRenderer::startWidth)
+                                 .field("endWidth", &LineRenderer::endWidth)
+                                 .field("startColor", &LineRenderer::startColor)
+                                 .field("endColor", &LineRenderer::endColor)
+                                 .field("useWorldSpace", &LineRenderer::useWorldSpace)
+                                 .field("loop", &LineRenderer::loop)
+                                 .state("positionCount", &LineRenderer::positionCount);
+        type.fields.push_back(
+            accessorField("positions", &LineRenderer::positions, &LineRenderer::replacePositions));
+        return type;
+    }();
     return t;
 }
 

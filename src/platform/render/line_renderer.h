@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/math/color.h"
@@ -23,6 +24,7 @@ public:
     bool useWorldSpace = true;
     // Joins the last point back to the first.
     bool loop = false;
+    // (also "positions", the points, through replacePositions)
 
     int positionCount() const { return static_cast<int>(m_positions.size()); }
     // Keeps the first points; new ones are at the origin. Negative counts as 0.
@@ -34,6 +36,8 @@ public:
     void setPosition(int index, Vector3 point);
     Vector3 getPosition(int index) const;
     const std::vector<Vector3>& positions() const { return m_positions; }
+    // The count and the points at once (the scene field "positions").
+    void replacePositions(std::vector<Vector3> points) { m_positions = std::move(points); }
     // The points in world space (as drawn).
     std::vector<Vector3> worldPositions() const;
 

@@ -26,7 +26,13 @@ void NullRenderer::endFrame(Engine& engine) {
     if (const Camera* shown = lastFrame().shownCamera()) c = shown->backgroundColor;
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     for (auto& request : requests) {
-        Image image = Image::filled(m_width * request.scale, m_height * request.scale, byte(c.r), byte(c.g), byte(c.b));
-        finishScreenshot(engine, request, writePng(image, request.path));
+        Status written = writeScreenshot(
+            [&] {
+                return writePng(Image::filled(m_width * request.scale, m_height * request.scale, byte(c.r), byte(c.g),
+                                              byte(c.b)),
+                                request.path);
+            },
+            request);
+        finishScreenshot(engine, request, written);
     }
 }

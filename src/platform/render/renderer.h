@@ -45,9 +45,19 @@ public:
     // UI), at `scale` times the screen size: it is taken once every service
     // has drawn, just before the frame is shown, and written then; `done`
     // learns the outcome (failures are also logged). Refused at once (and
-    // `done` is not called) for a scale below 1 or an empty path. Several
-    // asks in one frame each get their file.
+    // `done` is not called) for a scale below 1 or an empty path. A scale
+    // above maxScreenshotScale() is lowered to it, with a warning in the log
+    // when the picture is written. Several asks in one frame each get their
+    // file.
     virtual Status saveScreenshot(const std::filesystem::path& path, int scale = 1, ScreenshotDone done = {}) = 0;
+
+    // The largest picture a screenshot is made at: the side a GPU texture
+    // reaches, and 256 MiB of RGBA in all, held in memory while it is written.
+    static constexpr int kMaxScreenshotSide = 16384;
+    static constexpr long long kMaxScreenshotPixels = 1LL << 26;
+    // The largest scale within both limits for the present screen size; 1 at
+    // the least (the screen itself is already drawn at that size).
+    int maxScreenshotScale() const;
 
     // The debug view draws every active component's gizmos (drawGizmos) over
     // the scene.
@@ -68,12 +78,15 @@ protected:
         std::filesystem::path path;
         int scale = 1;
         ScreenshotDone done;
+        int askedScale = 1;   // above `scale` when it was lowered
     };
-    // Checks the arguments and queues the request.
+    // Checks the arguments, bounds the scale and queues the request.
     Status queueScreenshot(const std::filesystem::path& path, int scale, ScreenshotDone done);
     std::vector<ScreenshotRequest> takeScreenshotRequests() { return std::exchange(m_screenshots, {}); }
-    // Tells the requester and logs a failure.
-    static void finishScreenshot(Engine& engine, ScreenshotRequest& request, const Status& status);
+    // Tells the requester and logs a failure, and a lowered scale.
+    void finishScreenshot(Engine& engine, ScreenshotRequest& request, const Status& status) const;
+    // Makes and writes one picture; running out of memory is a failure, not the end.
+    static Status writeScreenshot(const std::function<Status()>& write, const ScreenshotRequest& request);
 
 private:
     bool m_isDebugView = false;

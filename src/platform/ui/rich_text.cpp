@@ -112,3 +112,10 @@ std::vector<UiTextRun> parseRichText(std::string_view text, Color baseColor) {
     flush();
     return runs;
 }
+
+std::string plainRichText(std::string_view text) {
+    if (text.find('<') == std::string_view::npos) return std::string(text);
+    std::string plain;
+    for (const UiTextRun& run : parseRichText(text, Color::white())) plain += run.text;
+    return plain;
+}

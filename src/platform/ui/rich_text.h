@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,3 +16,7 @@ std::vector<UiTextRun> parseRichText(std::string_view text, Color baseColor);
 
 // "red", "#ff000080", ...: the colour names labels and the log view accept.
 std::optional<Color> parseColorName(std::string_view name);
+
+// The text a label shows for `text`, without its markup: what a terminal,
+// which cannot colour runs, prints of a rich-text log line.
+std::string plainRichText(std::string_view text);

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input_settings.h"
+#include "platform/scenes/asset_folder.h"
 
 namespace {
 
-std::filesystem::path shippedSettings() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" /
-           "input.json";
-}
+// Through the asset lookup: __FILE__ is relative to the build folder when a
+// compiler cache rewrites paths, so it cannot lead to the source tree.
+std::filesystem::path shippedSettings() { return findAssetsFolder("") / "input.json"; }
 
 struct ErrorCase {
     const char* name;

@@ -196,6 +196,31 @@ TEST_F(ScriptedWorld, ControllersAndEventsAddedInCode) {
     EXPECT_TRUE(device->isFinished());
 }
 
+TEST_F(ScriptedWorld, EventsAddedOutOfOrderAfterPlayStartedWaitForTheirFrame) {
+    auto script = ScriptedInput::fromJson(
+        R"({"events": [{"frame": 4, "key_down": "K"}, {"frame": 1, "key_down": "I"}, {"frame": 4, "key_up": "K"}]})",
+        "script.json");
+    ASSERT_TRUE(script.ok()) << script.error();
+    ScriptedInput* device = input->addDevice(std::move(script).value());
+    stepFrames(2);
+    EXPECT_TRUE(input->getKey(KeyCode::I));
+    // Behind the K of frame 4 that is already queued, before nothing else.
+    device->release(KeyCode::K, 4);
+    device->release(KeyCode::I, 3);
+    device->press(KeyCode::J, 0);   // already past: due at once
+    stepFrames(1);
+    EXPECT_TRUE(input->getKeyDown(KeyCode::J));
+    EXPECT_TRUE(input->getKey(KeyCode::I));
+    stepFrames(1);
+    EXPECT_TRUE(input->getKeyUp(KeyCode::I));
+    stepFrames(1);
+    // Down and up in file order on frame 4, then the late release: a one-frame press.
+    EXPECT_TRUE(input->getKeyDown(KeyCode::K));
+    stepFrames(1);
+    EXPECT_FALSE(input->getKey(KeyCode::K));
+    EXPECT_TRUE(device->isFinished());
+}
+
 TEST(ScriptedInput, MissingFileNamesThePath) {
     auto script = ScriptedInput::fromFile("/nonexistent/script.json");
     ASSERT_FALSE(script.ok());
@@ -243,5 +268,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TextNotAText", R"({"events": [{"frame": 0, "text": 5}]})",
                   "event 0: field \"text\" needs a text, got a number"},
         ErrorCase{"CallArgument", R"({"events": [{"frame": 0, "call": {"object": "A", "method": "B", "arg": [1]}}]})",
-                  "event 0: field \"call.arg\" needs text, a number or a bool, got a list"}),
+                  "event 0: field \"call.arg\" needs text, a number or a bool, got a list"},
+        ErrorCase{"CallArgumentBeyondAnInt",
+                  R"({"events": [{"frame": 0, "call": {"object": "A", "method": "B", "arg": -2147483649}}]})",
+                  "event 0: field \"call.arg\" needs a whole number from -2147483648 to 2147483647"},
+        ErrorCase{"TouchIdBeyondAnInt",
+                  R"({"events": [{"frame": 0, "key_down": "I"},
+                                 {"frame": 1, "touch": {"id": 1099511627776, "phase": "began", "x": 1, "y": 1}}]})",
+                  "event 1: field \"touch.id\" needs a whole number from 0 to 2147483647"},
+        ErrorCase{"TouchIdBeyondSigned64Bits",
+                  R"({"events": [{"frame": 0, "touch": {"id": 18446744073709551615, "phase": "ended"}}]})",
+                  "event 0: field \"touch.id\" needs a whole number from 0 to 2147483647"},
+        ErrorCase{"AxisValueBeyondAFloat", R"({"events": [{"frame": 0, "axis": {"Vertical": 1e39}}]})",
+                  "event 0: field \"axis.Vertical\" is too large for a float"}),
     [](const auto& info) { return std::string(info.param.name); });

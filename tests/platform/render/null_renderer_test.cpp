@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,60 @@ TEST_F(NullRendering, BadScreenshotRequestsAreRefusedAndUnwritableOnesReported) 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], outcome->error());
     EXPECT_NE(errors[0].find("folder.png"), std::string::npos) << errors[0];
+}
+
+struct ScaleCase {
+    const char* name;
+    int width, height;
+    int asked;
+    int taken;   // the scale of the written picture
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
+
+class ScreenshotScale : public NullRendering, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScreenshotScale, BeyondWhatTheRendererCanMakeIsLoweredWithAWarning) {
+    const ScaleCase& c = GetParam();
+    renderer->setScreenSize(c.width, c.height);
+    const auto path = dataDir().parent_path() / "big.png";
+    std::optional<Status> outcome;
+    ASSERT_TRUE(renderer->saveScreenshot(path, c.asked, [&](const Status& s) { outcome = s; }));
+    stepFrames(1);
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_TRUE(*outcome) << outcome->error();
+    auto image = readPng(path);
+    ASSERT_TRUE(image) << image.error();
+    EXPECT_EQ(image.value().width, c.width * c.taken);
+    EXPECT_EQ(image.value().height, c.height * c.taken);
+    const auto warnings = logged().texts(LogLevel::Warning);
+    if (c.asked == c.taken) {
+        EXPECT_TRUE(warnings.empty());
+    } else {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], "Screenshot scale " + std::to_string(c.asked) + " is more than a " +
+                                   std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                   " screen allows (16384 pixels a side, 64 megapixels); 'big.png' was taken at scale " +
+                                   std::to_string(c.taken));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NullRendering, ScreenshotScale,
+    ::testing::Values(ScaleCase{"AWideScreenByTheSideLimit", 5000, 4, 100000, 3},
+                      ScaleCase{"AScaleThatWouldOverflowTheSize", 9000, 2, 1000000000, 1},
+                      ScaleCase{"AScaleWithinBothIsKept", 10, 10, 3, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NullRendering, TheLargestScreenshotScaleKeepsBothLimits) {
+    struct Screen {
+        int width, height, scale;
+    };
+    // 1280 x 720 at 8 is 59 megapixels, at 9 already 75; 100 x 100 at 81 is 65.6.
+    for (Screen s : {Screen{1280, 720, 8}, Screen{100, 100, 81}, Screen{5000, 4, 3}, Screen{20000, 10, 1}}) {
+        renderer->setScreenSize(s.width, s.height);
+        EXPECT_EQ(renderer->maxScreenshotScale(), s.scale) << s.width << " x " << s.height;
+    }
 }
 
 TEST_F(NullRendering, DebugViewAsksOnlyRunningComponentsOnActiveObjects) {
