@@ -872,6 +872,11 @@ struct PhysicsWorld::Impl {
         PhysicsColliderEntry& self = asA ? *pair.a : *pair.b;
         PhysicsColliderEntry& other = asA ? *pair.b : *pair.a;
         std::optional<Collision> collision;
+        static constexpr ComponentHandler kTriggerHandlers[] = {
+            ComponentHandler::TriggerEnter, ComponentHandler::TriggerStay, ComponentHandler::TriggerExit};
+        static constexpr ComponentHandler kCollisionHandlers[] = {
+            ComponentHandler::CollisionEnter, ComponentHandler::CollisionStay, ComponentHandler::CollisionExit};
+        const ComponentHandler handler = (pair.key.isTrigger ? kTriggerHandlers : kCollisionHandlers)[static_cast<int>(phase)];
         for (int target = 0; target < 2; ++target) {
             GameObject* object = self.object;
             if (target == 1) {
@@ -881,7 +886,7 @@ struct PhysicsWorld::Impl {
             for (std::size_t k = 0; k < object->components().size(); ++k) {
                 if (pair.a->isRemoved || pair.b->isRemoved) return;
                 Component& c = *object->components()[k];
-                if (!c.isActiveAndEnabled()) continue;
+                if (!c.isActiveAndEnabled() || !c.overrides(handler)) continue;
                 if (pair.key.isTrigger) {
                     Collider& o = *other.component;
                     switch (phase) {
