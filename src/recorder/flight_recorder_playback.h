@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "platform/input/axis_id.h"
 #include "recorder/data_reading_structure.h"
 #include "recorder/i_flight_recorder.h"
 
@@ -68,4 +69,6 @@ public:
 
 private:
     Ref<DroneMovement> droneMovement;
+    // The pilot's stick axes (names from the drone, which may change).
+    NamedAxis m_sticks[4];
 };
