@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <compare>
 #include <cstdint>
@@ -918,7 +919,9 @@ struct PhysicsWorld::Impl {
             btVector3 normal;
         };
         bool hitsTriggers = true;
-        std::vector<Hit> hits;
+        std::vector<Hit>& hits;   // the world's, so casts reuse its room
+
+        explicit RayCollector(std::vector<Hit>& into) : hits(into) { hits.clear(); }
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const PhysicsObjectTag* t = tagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -960,11 +963,17 @@ struct PhysicsWorld::Impl {
     std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers) {
         Vector3 unit = direction.normalized();
         if (!(maxDistance > 0) || unit == Vector3::zero()) return std::nullopt;
-        const float reach = std::min(maxDistance, kMaxRayLength);
         sync();
+        return raycastSynced(origin, direction, maxDistance, hitTriggers);
+    }
+
+    std::optional<RaycastHit> raycastSynced(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers) {
+        Vector3 unit = direction.normalized();
+        if (!(maxDistance > 0) || unit == Vector3::zero()) return std::nullopt;
+        const float reach = std::min(maxDistance, kMaxRayLength);
         const btVector3 from = toBt(origin);
         const btVector3 to = toBt(origin + unit * reach);
-        RayCollector collector;
+        RayCollector collector(rayHits);
         collector.hitsTriggers = hitTriggers;
         // The exact ray against convex shapes; the default one is approximate.
         collector.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -990,6 +999,7 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ state
 
     PhysicsWorld* owner;
+    std::vector<RayCollector::Hit> rayHits;
     // Bullet's parts, in the order they must be built (and torn down in reverse).
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -1025,6 +1035,13 @@ void PhysicsWorld::setGravity(Vector3 g) { m_impl->gravity = g; }
 std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                bool hitTriggers) {
     return m_impl->raycast(origin, direction, maxDistance, hitTriggers);
+}
+
+void PhysicsWorld::raycasts(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits) {
+    assert(rays.size() == hits.size());
+    m_impl->sync();
+    for (std::size_t i = 0; i < rays.size() && i < hits.size(); ++i)
+        hits[i] = m_impl->raycastSynced(rays[i].origin, rays[i].direction, rays[i].maxDistance, rays[i].hitTriggers);
 }
 
 void PhysicsWorld::physicsStep(Engine& engine, float stepSeconds) { m_impl->step(engine, stepSeconds); }
