@@ -53,8 +53,8 @@ AxisId Input::axisId(std::string_view name) {
     const int id = idFor(name);
     // Asked for during a frame: this frame's device value counts at once.
     AxisValue& value = m_axes[static_cast<std::size_t>(id)];
-    if (auto forced = m_frame.axisOverrides.find(name); forced != m_frame.axisOverrides.end()) {
-        value.forced = forced->second;
+    if (auto forced = m_frame.axisOverrides.find(name); forced != m_frame.axisOverrides.end() && forced->second) {
+        value.forced = *forced->second;
         value.isForced = true;
     }
     return AxisId{id};
@@ -72,7 +72,7 @@ AxisId NamedAxis::resolve(Input& input, const std::string& name) {
 // ------------------------------------------------------------------ polling
 
 void Input::pollInput(Engine& engine) {
-    m_frame = InputFrame{};
+    m_frame.clear();
     for (auto& device : m_devices) device->poll(engine, m_frame);
 
     m_previousHeld = m_held;
@@ -81,7 +81,8 @@ void Input::pollInput(Engine& engine) {
     m_scrollDelta = m_frame.scrollDelta;
     m_joystickNames = m_frame.joystickNames;
 
-    std::vector<Touch> touches = std::move(m_frame.touches);
+    // Swapped, not moved, so both lists keep their room from frame to frame.
+    std::vector<Touch>& touches = m_frame.touches;
     for (Touch& touch : touches) {
         touch.deltaPosition = {};
         if (touch.phase == TouchPhase::Began) continue;
@@ -89,14 +90,15 @@ void Input::pollInput(Engine& engine) {
             if (before.fingerId == touch.fingerId && !isReleased(before.phase))
                 touch.deltaPosition = touch.position - before.position;
     }
-    m_touches = std::move(touches);
+    m_touches.swap(touches);
 
     updateAxes(engine.time().deltaTime());
     for (const auto& [name, value] : m_frame.axisOverrides) {
+        if (!value) continue;
         auto id = m_axisIds.find(name);
         if (id != m_axisIds.end()) {
             AxisValue& axis = m_axes[static_cast<std::size_t>(id->second)];
-            axis.forced = value;
+            axis.forced = *value;
             axis.isForced = true;
             if (axis.isDefined) continue;
         }
@@ -217,14 +219,14 @@ const Input::AxisValue* Input::findAxis(std::string_view name) const {
 
 float Input::getAxis(std::string_view name) const {
     auto forced = m_frame.axisOverrides.find(name);
-    if (forced != m_frame.axisOverrides.end()) return forced->second;
+    if (forced != m_frame.axisOverrides.end() && forced->second) return *forced->second;
     const AxisValue* axis = findAxis(name);
     return axis ? axis->filtered : 0;
 }
 
 float Input::getAxisRaw(std::string_view name) const {
     auto forced = m_frame.axisOverrides.find(name);
-    if (forced != m_frame.axisOverrides.end()) return forced->second;
+    if (forced != m_frame.axisOverrides.end() && forced->second) return *forced->second;
     const AxisValue* axis = findAxis(name);
     return axis ? axis->raw : 0;
 }
@@ -258,17 +260,23 @@ const Touch& Input::getTouch(int index) const {
     return m_touches[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+PointerState pointerOf(const Touch& t) {
+    return {t.fingerId, t.position, !isReleased(t.phase), t.phase == TouchPhase::Began, isReleased(t.phase)};
+}
+
+}  // namespace
+
 PointerState Input::pointer() const {
-    auto all = pointers();
-    return all.size() > 1 ? all[1] : all[0];
+    if (!m_touches.empty()) return pointerOf(m_touches.front());
+    return {-1, m_mousePosition, getMouseButton(0), getMouseButtonDown(0), getMouseButtonUp(0)};
 }
 
 std::vector<PointerState> Input::pointers() const {
     std::vector<PointerState> out;
     out.push_back({-1, m_mousePosition, getMouseButton(0), getMouseButtonDown(0), getMouseButtonUp(0)});
-    for (const Touch& t : m_touches)
-        out.push_back({t.fingerId, t.position, !isReleased(t.phase), t.phase == TouchPhase::Began,
-                       isReleased(t.phase)});
+    for (const Touch& t : m_touches) out.push_back(pointerOf(t));
     return out;
 }
 

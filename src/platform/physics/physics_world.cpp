@@ -768,12 +768,15 @@ struct PhysicsWorld::Impl {
     }
 
     void writeBack() {
-        std::vector<std::pair<int, PhysicsBodyEntry*>> moving;
+        std::vector<std::pair<int, PhysicsBodyEntry*>>& moving = movingBodies;
+        moving.clear();
         for (auto& b : bodies)
             if (!b->isKinematic) moving.emplace_back(depth(b->object), b.get());
         // Parents first, so a child body's write is not undone by its parent's.
-        std::stable_sort(moving.begin(), moving.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        // An insertion sort: stable like std::stable_sort, without its buffer
+        // on the heap every step, and there are only a few bodies.
+        for (std::size_t i = 1; i < moving.size(); ++i)
+            for (std::size_t j = i; j > 0 && moving[j].first < moving[j - 1].first; --j) std::swap(moving[j], moving[j - 1]);
         for (auto& [d, b] : moving) {
             btTransform objectT = b->body->getWorldTransform() * offset(-b->centerOfMass);
             writingBody = b;
@@ -1000,6 +1003,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld* owner;
     std::vector<RayCollector::Hit> rayHits;
+    std::vector<std::pair<int, PhysicsBodyEntry*>> movingBodies;   // writeBack's, kept for its room
     // Bullet's parts, in the order they must be built (and torn down in reverse).
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
