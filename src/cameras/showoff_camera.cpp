@@ -45,10 +45,14 @@ void ShowoffCamera::update() {
 
     Input* in = engine().service<Input>();
     if (!in) return;
-    Throttle = in->getAxis("Left_Y");
-    Yaw = -in->getAxis("Left_X");
-    Pitch = -in->getAxis("Right_Y");
-    Roll = in->getAxis("Right_X");
+    if (!m_sticks[0]) {
+        const char* names[] = {"Left_Y", "Left_X", "Right_Y", "Right_X"};
+        for (int i = 0; i < 4; ++i) m_sticks[i] = in->axisId(names[i]);
+    }
+    Throttle = in->getAxis(m_sticks[0]);
+    Yaw = -in->getAxis(m_sticks[1]);
+    Pitch = -in->getAxis(m_sticks[2]);
+    Roll = in->getAxis(m_sticks[3]);
     if (isNonZero(Throttle) || isNonZero(Yaw) || isNonZero(Pitch) || isNonZero(Roll)) endShowcase();
 }
 

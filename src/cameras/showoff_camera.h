@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/routine.h"
+#include "platform/input/axis_id.h"
 #include "platform/math/vector3.h"
 
 // A short introductory camera move: from scene start the camera sits at an
@@ -52,4 +53,7 @@ private:
     // Null after the showcase has ended for want of a target.
     GameObject* target();
     void endShowcase();
+
+    // Left_Y, Left_X, Right_Y, Right_X, looked up on the first update.
+    AxisId m_sticks[4];
 };

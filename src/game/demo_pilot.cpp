@@ -103,15 +103,22 @@ Vector3 avoidObstacles(PhysicsWorld& physics, Vector3 position, Vector3 wanted) 
     if (speed < 1e-3f) return wanted;
     const Vector3 ahead = wanted / speed;
     const float look = kMinLookMetres + speed * kLookSeconds;
-    auto clearance = [&](float degrees) {
-        const Vector3 way = Quaternion::angleAxis(degrees, Vector3::up()) * ahead;
+    // Centre, left, right; cast together, so the world is brought up to date once.
+    static const Quaternion kTurns[3] = {Quaternion::angleAxis(0, Vector3::up()),
+                                         Quaternion::angleAxis(-kRayFanDegrees, Vector3::up()),
+                                         Quaternion::angleAxis(kRayFanDegrees, Vector3::up())};
+    PhysicsWorld::Ray rays[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 way = kTurns[i] * ahead;
         // From outside the drone's own colliders, which would hide what is beyond.
-        std::optional<RaycastHit> hit = physics.raycast(position + way * kRayStartMetres, way, look, false);
-        return hit ? hit->distance : look;
-    };
+        rays[i] = {position + way * kRayStartMetres, way, look, false};
+    }
+    std::optional<RaycastHit> hits[3];
+    physics.raycasts(rays, hits);
+    auto clearance = [&](int ray) { return hits[ray] ? hits[ray]->distance : look; };
     const float centre = clearance(0);
-    const float left = clearance(-kRayFanDegrees);
-    const float right = clearance(kRayFanDegrees);
+    const float left = clearance(1);
+    const float right = clearance(2);
     // The side rays see what the drone's width would scrape, so they count
     // at a shorter range.
     const float nearest = std::min({centre, left / kSideRayShare, right / kSideRayShare, look});

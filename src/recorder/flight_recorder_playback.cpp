@@ -62,19 +62,21 @@ void FlightRecorderPlayback::update() {
         return;
     }
     LeftHanded = drone->LeftHanded();
-    const Input* input = engine().service<Input>();
+    Input* input = engine().service<Input>();
     if (!input) return;
-    auto axis = [&](const std::string& name) { return input->getAxis(name); };
+    auto axis = [&](int slot, const std::string& name) {
+        return input->getAxis(m_sticks[slot].resolve(*input, name));
+    };
     if (LeftHanded) {
-        Roll = axis(drone->Left_Analog_X());
-        Pitch = axis(drone->Left_Analog_Y());
-        Yaw = axis(drone->Right_Analog_X());
-        Throttle = -axis(drone->Right_Analog_Y());
+        Roll = axis(0, drone->Left_Analog_X());
+        Pitch = axis(1, drone->Left_Analog_Y());
+        Yaw = axis(2, drone->Right_Analog_X());
+        Throttle = -axis(3, drone->Right_Analog_Y());
     } else {
-        Roll = axis(drone->Right_Analog_X());
-        Pitch = -axis(drone->Right_Analog_Y());
-        Yaw = axis(drone->Left_Analog_X());
-        Throttle = axis(drone->Left_Analog_Y());
+        Roll = axis(0, drone->Right_Analog_X());
+        Pitch = -axis(1, drone->Right_Analog_Y());
+        Yaw = axis(2, drone->Left_Analog_X());
+        Throttle = axis(3, drone->Left_Analog_Y());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "platform/input/axis_id.h"
 #include "recorder/data_reading_structure.h"
 #include "recorder/flight_recorder.h"
 #include "recorder/i_flight_recorder.h"
@@ -72,4 +73,6 @@ public:
 
 private:
     Ref<DroneMovement> droneMovement;
+    // The pilot's stick axes (names from the drone, which may change).
+    NamedAxis m_sticks[4];
 };

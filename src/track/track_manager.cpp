@@ -101,8 +101,10 @@ void TrackManager::start() {
 // ------------------------------------------------------------------ operations
 
 void TrackManager::FindWayPoints() {
-    const std::vector<GameObject*> gates = gameObject()->children();
-    waypointArray.assign(gates.begin(), gates.end());
+    const GameObject& track = *gameObject();
+    waypointArray.resize(track.childCount());
+    for (std::size_t i = 0; i < waypointArray.size(); ++i)
+        if (waypointArray[i].get() != track.child(i)) waypointArray[i] = track.child(i);
 }
 
 void TrackManager::PassedThroughThisPoint(GameObject* gate) {
@@ -124,23 +126,39 @@ void TrackManager::DeleteBestLapTime() {
     (void)settings.save();   // a failure is logged by the store, which retries on the next save
 }
 
-void TrackManager::LightRangeUpdate() {
+const TrackManager::GateParts& TrackManager::gateParts() {
+    GateParts& parts = m_gateParts;
+    const std::uint64_t tree = scene().treeVersion();
+    bool isCurrent = parts.isFound && parts.treeVersion == tree && parts.gates.size() == waypointArray.size();
+    for (std::size_t i = 0; isCurrent && i < waypointArray.size(); ++i)
+        isCurrent = parts.gates[i] == waypointArray[i].get();
+    if (isCurrent) return parts;
+    // Every object and component reached here outlives the tree version:
+    // removing one changes it.
+    parts.gates.clear();
+    parts.lights.clear();
+    parts.sounds.clear();
     for (const Ref<GameObject>& slot : waypointArray) {
         GameObject* gate = slot.get();
-        GameObject* lights = gate ? gate->findChild("lights") : nullptr;
-        if (!lights) continue;
-        for (GameObject* holder : lights->children())
-            if (Light* light = holder->getComponent<Light>()) light->range = lightRange;
+        parts.gates.push_back(gate);
+        if (!gate) continue;
+        if (GameObject* lights = gate->findChild("lights"))
+            for (std::size_t k = 0; k < lights->childCount(); ++k)
+                if (Light* light = lights->child(k)->getComponent<Light>()) parts.lights.push_back(light);
+        GameObject* sound = gate->findChild("sound");
+        if (AudioSource* source = sound ? sound->getComponent<AudioSource>() : nullptr) parts.sounds.push_back(source);
     }
+    parts.treeVersion = tree;
+    parts.isFound = true;
+    return parts;
+}
+
+void TrackManager::LightRangeUpdate() {
+    for (Light* light : gateParts().lights) light->range = lightRange;
 }
 
 void TrackManager::WaypointSoundLevel() {
-    for (const Ref<GameObject>& slot : waypointArray) {
-        GameObject* gate = slot.get();
-        GameObject* sound = gate ? gate->findChild("sound") : nullptr;
-        if (AudioSource* source = sound ? sound->getComponent<AudioSource>() : nullptr)
-            source->setVolume(waypointSound);
-    }
+    for (AudioSource* source : gateParts().sounds) source->setVolume(waypointSound);
 }
 
 GameObject* TrackManager::CreateWaypoint() {

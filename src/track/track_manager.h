@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "platform/core/routine.h"
 #include "platform/math/color.h"
 
+class AudioSource;
 class GameObject;
+class Light;
 class Text;
 
 // A multicast notification without arguments. Listeners run in the order they
@@ -124,6 +127,19 @@ private:
     // Logs a scene fault once per text, so per-frame callers stay quiet.
     void reportOnce(const std::string& text, bool isWarning = true);
 
+    // The lights and sounds of the gates in waypointArray, found again only
+    // when the gate list or the scene tree changes (LightRangeUpdate and
+    // WaypointSoundLevel run every frame).
+    struct GateParts {
+        std::uint64_t treeVersion = 0;
+        bool isFound = false;
+        std::vector<GameObject*> gates;
+        std::vector<Light*> lights;
+        std::vector<AudioSource*> sounds;
+    };
+    const GateParts& gateParts();
+
+    GateParts m_gateParts;
     int m_waypointCounter = 0;
     RoutineHandle m_myMethod;
     std::vector<std::string> m_reported;

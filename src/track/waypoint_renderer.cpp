@@ -29,7 +29,7 @@ void WaypointRenderer::start() {
     FindChildrenAndWaypointAnchors();
 }
 
-void WaypointRenderer::update() { DrawQuadraticCurve(); }
+void WaypointRenderer::update() { refreshLine(); }
 
 void WaypointRenderer::FindLineRenderer() {
     if (m_lineRenderer) return;
@@ -44,8 +44,11 @@ void WaypointRenderer::InitalizeLists() {
 }
 
 void WaypointRenderer::FindChildrenAndWaypointAnchors() {
-    for (GameObject* gate : gameObject()->children()) {
-        for (GameObject* anchor : gate->children()) {
+    const GameObject& track = *gameObject();
+    for (std::size_t g = 0; g < track.childCount(); ++g) {
+        const GameObject& gate = *track.child(g);
+        for (std::size_t a = 0; a < gate.childCount(); ++a) {
+            GameObject* anchor = gate.child(a);
             const std::string& name = anchor->name();
             if (name == "p0")
                 m_startingPoints.emplace_back(anchor);
@@ -64,18 +67,35 @@ void WaypointRenderer::FindChildrenAndWaypointAnchors() {
 }
 
 void WaypointRenderer::RemoveUnecessaryChildren() {
-    const std::vector<GameObject*> gates = gameObject()->children();
-    for (std::size_t g = 1; g < gates.size(); ++g)
-        for (GameObject* anchor : gates[g]->children())
-            if (anchor->name() == "p0") anchor->setActive(false);
+    const GameObject& track = *gameObject();
+    for (std::size_t g = 1; g < track.childCount(); ++g) {
+        const GameObject& gate = *track.child(g);
+        for (std::size_t a = 0; a < gate.childCount(); ++a)
+            if (GameObject* anchor = gate.child(a); anchor->name() == "p0") anchor->setActive(false);
+    }
 }
 
 void WaypointRenderer::DrawQuadraticCurve() {
+    gatherCurve();
+    drawGathered();
+}
+
+void WaypointRenderer::refreshLine() {
+    gatherCurve();
+    // Equal inputs give equal points (the sampling is exact arithmetic on
+    // them), so the line already shows them.
+    const bool isSame = m_isDrawn && m_drawnLine.get() == m_lineRenderer.get() && m_drawnSamples == m_samples &&
+                        m_drawnSegments == m_amountOfFullPaths && m_drawnAnchors == m_anchors;
+    if (!isSame) drawGathered();
+}
+
+void WaypointRenderer::gatherCurve() {
     m_amountOfFullPaths = static_cast<int>(m_startingPoints.size());
     int n = pointsInAPath;
     if (n < 0) {
-        reportOnce(m_isCountReported, "WaypointRenderer: pointsInAPath is " + std::to_string(n) +
-                                          "; a segment needs 0 or more points, so no line is drawn");
+        if (!m_isCountReported)
+            reportOnce(m_isCountReported, "WaypointRenderer: pointsInAPath is " + std::to_string(n) +
+                                              "; a segment needs 0 or more points, so no line is drawn");
         n = 0;
     }
     // Segment i pairs entry i of each list; extra control or end anchors (gates
@@ -85,31 +105,48 @@ void WaypointRenderer::DrawQuadraticCurve() {
     for (std::size_t i = 0; isPaired && i < m_startingPoints.size(); ++i)
         isPaired = m_startingPoints[i] && m_middlePoints[i] && m_endingPoints[i];
     if (!isPaired) {
-        reportOnce(m_isMismatchReported,
-                   "WaypointRenderer: the gates of '" + gameObject()->path() + "' have " +
-                       std::to_string(m_startingPoints.size()) + " \"p0\", " + std::to_string(m_middlePoints.size()) +
-                       " \"pm0\" and " + std::to_string(m_endingPoints.size()) +
-                       " \"p1\" anchors; each segment needs all three, so no guide line is drawn");
+        if (!m_isMismatchReported)
+            reportOnce(m_isMismatchReported,
+                       "WaypointRenderer: the gates of '" + gameObject()->path() + "' have " +
+                           std::to_string(m_startingPoints.size()) + " \"p0\", " +
+                           std::to_string(m_middlePoints.size()) + " \"pm0\" and " +
+                           std::to_string(m_endingPoints.size()) +
+                           " \"p1\" anchors; each segment needs all three, so no guide line is drawn");
         n = 0;
     } else {
         m_isMismatchReported = false;
     }
+    m_samples = n;
+    m_anchors.clear();
+    for (std::size_t i = 0; n > 0 && i < m_startingPoints.size(); ++i) {
+        m_anchors.push_back(m_startingPoints[i]->transform().position());
+        m_anchors.push_back(m_middlePoints[i]->transform().position());
+        m_anchors.push_back(m_endingPoints[i]->transform().position());
+    }
+}
 
-    const std::size_t perSegment = static_cast<std::size_t>(n);
+void WaypointRenderer::drawGathered() {
+    const std::size_t perSegment = static_cast<std::size_t>(m_samples);
     m_positions.assign(static_cast<std::size_t>(m_amountOfFullPaths) * perSegment, Vector3{});
     for (std::size_t i = 0; perSegment > 0 && i < m_startingPoints.size(); ++i) {
-        const Vector3 p0 = m_startingPoints[i]->transform().position();
-        const Vector3 p1 = m_middlePoints[i]->transform().position();
-        const Vector3 p2 = m_endingPoints[i]->transform().position();
+        const Vector3 p0 = m_anchors[3 * i];
+        const Vector3 p1 = m_anchors[3 * i + 1];
+        const Vector3 p2 = m_anchors[3 * i + 2];
         for (std::size_t j = 0; j < perSegment; ++j) {
-            const float t = (static_cast<float>(j) + 0.5f) / static_cast<float>(n);
+            const float t = (static_cast<float>(j) + 0.5f) / static_cast<float>(m_samples);
             m_positions[i * perSegment + j] = CalculateQuadraticBezierPoint(t, p0, p1, p2);
         }
     }
-    if (LineRenderer* line = m_lineRenderer.get()) {
+    LineRenderer* line = m_lineRenderer.get();
+    if (line) {
         line->setPositionCount(static_cast<int>(m_positions.size()));
         line->setPositions(m_positions);
     }
+    m_drawnAnchors.assign(m_anchors.begin(), m_anchors.end());
+    m_drawnSamples = m_samples;
+    m_drawnSegments = m_amountOfFullPaths;
+    m_drawnLine = line;
+    m_isDrawn = true;
 }
 
 void WaypointRenderer::reportOnce(bool& isReported, const std::string& text) {

@@ -15,11 +15,13 @@ class LineRenderer;
 // middles of pointsInAPath equal steps of t, so the line never touches an
 // anchor and has no segment back to the first gate.
 //
-// The anchor lists are gathered at start (and every frame by
-// WaypointeRendererBuilder); the curve is drawn every frame from the anchors'
-// current world positions. When a segment lacks its "pm0" or "p1" (a gate
-// without them while others have them) no line is drawn, and that is reported
-// once until the anchors pair up again.
+// The anchor lists are gathered at start (and again by
+// WaypointeRendererBuilder whenever the scene tree changes); every frame the
+// anchors' current world positions are read, and the line's points are
+// sampled and handed over again only when those positions, the lists or
+// pointsInAPath differ from the last drawing. When a segment lacks its "pm0"
+// or "p1" (a gate without them while others have them) no line is drawn, and
+// that is reported once until the anchors pair up again.
 class WaypointRenderer : public Component {
 public:
     DRONESIM_COMPONENT(WaypointRenderer)
@@ -39,12 +41,18 @@ public:
     void RemoveUnecessaryChildren();
     // Samples every segment and hands the points to the line renderer.
     void DrawQuadraticCurve();
+    // DrawQuadraticCurve, skipped when the line would come out as last drawn.
+    void refreshLine();
     static Vector3 CalculateQuadraticBezierPoint(float t, Vector3 p0, Vector3 p1, Vector3 p2);
 
     void start() override;
     void update() override;
 
 private:
+    // Reads what the line depends on into m_anchors and m_samples.
+    void gatherCurve();
+    // Samples m_anchors into the line and remembers them as drawn.
+    void drawGathered();
     void reportOnce(bool& isReported, const std::string& text);
 
     int m_amountOfFullPaths = 1;
@@ -53,6 +61,14 @@ private:
     std::vector<Ref<GameObject>> m_endingPoints;
     Ref<LineRenderer> m_lineRenderer;
     std::vector<Vector3> m_positions;
+    // Per segment its start, control and end position; empty when no point is drawn.
+    std::vector<Vector3> m_anchors;
+    int m_samples = 0;
+    std::vector<Vector3> m_drawnAnchors;
+    int m_drawnSamples = 0;
+    int m_drawnSegments = 0;
+    Ref<LineRenderer> m_drawnLine;
+    bool m_isDrawn = false;
     bool m_isMismatchReported = false;
     bool m_isCountReported = false;
 };

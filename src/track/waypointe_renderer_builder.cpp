@@ -13,16 +13,27 @@ const ComponentType& WaypointeRendererBuilder::type() {
 
 void WaypointeRendererBuilder::update() {
     if (WaypointRenderer* renderer = m_waypointRenderer.get()) {
-        renderer->FindLineRenderer();
-        renderer->InitalizeLists();
-        renderer->FindChildrenAndWaypointAnchors();
-        renderer->DrawQuadraticCurve();
+        if (renderer != m_lineFor.get() || !m_isLineBuilt || m_lineTreeVersion != scene().treeVersion()) {
+            renderer->FindLineRenderer();
+            renderer->InitalizeLists();
+            renderer->FindChildrenAndWaypointAnchors();
+            // Read after the set-up, which may itself add the line renderer.
+            m_lineTreeVersion = scene().treeVersion();
+            m_lineFor = renderer;
+            m_isLineBuilt = true;
+        }
+        renderer->refreshLine();
     } else {
         m_waypointRenderer = gameObject()->getComponent<WaypointRenderer>();
     }
 
     if (TrackManager* track = m_trackManager.get()) {
-        track->FindWayPoints();
+        if (track != m_gatesFor.get() || !m_isGatesBuilt || m_gatesTreeVersion != scene().treeVersion()) {
+            track->FindWayPoints();
+            m_gatesTreeVersion = scene().treeVersion();
+            m_gatesFor = track;
+            m_isGatesBuilt = true;
+        }
         track->LightRangeUpdate();
         track->WaypointSoundLevel();
     } else if (GameObject* found = scene().find("TrackManager")) {

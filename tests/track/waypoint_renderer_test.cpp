@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -171,6 +172,63 @@ TEST_F(GuideLineWorld, BuilderKeepsTheLineAndTheGatesInStepEveryFrame) {
     track.manager->lightRange = 4;
     stepFrames(1);
     expectGates(4, 0.7f);
+}
+
+// The builder hands the line new points only when the track changed: points
+// written over the line by hand survive a frame in which nothing moved.
+struct RedrawCase {
+    const char* name;
+    std::function<void(Scene&, TestTrack&)> change;
+    bool isRedrawn;
+    int gatesAfter;
+};
+
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
+
+const RedrawCase kRedrawCases[] = {
+    {"NothingChanged", [](Scene&, TestTrack&) {}, false, 4},
+    {"OtherObjectAdded", [](Scene& scene, TestTrack&) { scene.createObject("Elsewhere"); }, false, 4},
+    {"GateMoved", [](Scene&, TestTrack& t) { t.gates[2]->transform().setLocalPosition({3, 1, 7}); }, true, 4},
+    {"TrackMoved", [](Scene&, TestTrack& t) { t.root->transform().setPosition({0, 12, 0}); }, true, 4},
+    {"GateAdded",
+     [](Scene& scene, TestTrack& t) {
+         GameObject* added = scene.createObject("Gate4", t.root);
+         added->transform().setLocalPosition({0, 0, 40});
+         fillGate(scene, added, t.gateMaterial, true, true);
+         t.gates.push_back(added);
+     },
+     true, 5},
+};
+
+class GuideLineRedraw : public GuideLineWorld, public ::testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(GuideLineRedraw, BuilderRedrawsOnlyWhenTheGatesChange) {
+    const RedrawCase& c = GetParam();
+    buildTrack();
+    LineRenderer* line = addGuideLine(5, true);
+    stepFrames(1);
+    const std::vector<Vector3> byHand(20, Vector3{9, 9, 9});
+    line->setPositions(byHand);
+
+    c.change(scene(), track);
+    stepFrames(1);
+    if (c.isRedrawn) {
+        expectLine(*line, expectedLine(c.gatesAfter, 5));
+    } else {
+        expectLine(*line, byHand);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GuideLineRedraw, ::testing::ValuesIn(kRedrawCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuideLineWorld, RenamedAnchorIsDroppedFromTheLineAtOnce) {
+    buildTrack({.gates = 3});
+    LineRenderer* line = addGuideLine(5, true);
+    stepFrames(1);
+    track.gates[2]->findChild("p1")->setName("p1-old");
+    stepFrames(1);
+    EXPECT_EQ(line->positionCount(), 0);
 }
 
 // ---------------------------------------------------------------- line material

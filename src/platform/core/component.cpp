@@ -18,6 +18,16 @@ std::size_t ComponentClassFacts::newQueryNumber() {
     return count++;
 }
 
+ComponentHandlerMask Component::handlerMask() const {
+    ComponentClassFacts& facts = classFacts();
+    if (!facts.isHandlerMaskKnown) {
+        const ComponentType& type = componentType();
+        facts.handlers = type.handlerClass && *type.handlerClass == typeid(*this) ? type.handlers : kAllComponentHandlers;
+        facts.isHandlerMaskKnown = true;
+    }
+    return facts.handlers;
+}
+
 Transform& Component::transform() const {
     assert(m_gameObject);
     return m_gameObject->transform();

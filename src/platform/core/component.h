@@ -23,6 +23,9 @@ class Transform;
 // the program's life; main thread only, like every scene query.
 struct ComponentClassFacts {
     std::vector<signed char> isA;
+    // The handlers the class overrides, once worked out (see Component::overrides).
+    ComponentHandlerMask handlers = kAllComponentHandlers;
+    bool isHandlerMaskKnown = false;
 
     static ComponentClassFacts& of(const std::type_info& concreteClass);
     // A number of its own for each queried type.
@@ -54,6 +57,13 @@ public:
         if (!m_classFacts) m_classFacts = &ComponentClassFacts::of(typeid(*this));
         return *m_classFacts;
     }
+
+    // Whether this component's class overrides the handler, so that the
+    // loop and the physics need to call it. Exact for classes with a type
+    // table of their own (DRONESIM_COMPONENT); true for every handler of any
+    // other class. Fixed for the component's life.
+    bool overrides(ComponentHandler handler) const { return (handlerMask() & handlerBit(handler)) != 0; }
+    ComponentHandlerMask handlerMask() const;
 
     GameObject* gameObject() const { return m_gameObject; }
     Transform& transform() const;

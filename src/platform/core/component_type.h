@@ -4,12 +4,15 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/component_handlers.h"
 
 class Component;
 class EngineObject;
@@ -88,6 +91,11 @@ public:
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<MethodInfo> methods;
     std::vector<std::shared_ptr<const FieldInfo>> fields;
+    // The handlers that `handlerClass` overrides. A subclass that reports
+    // this type without a table of its own is another class, and is taken
+    // to override every handler.
+    const std::type_info* handlerClass = nullptr;
+    ComponentHandlerMask handlers = kAllComponentHandlers;
 
     // The operation of that name on this type or the nearest base that has one.
     const MethodInfo* findMethod(const std::string& methodName) const;
@@ -160,6 +168,8 @@ ComponentType ComponentType::define(std::string typeName) {
     static_assert(std::is_base_of_v<Component, T>);
     ComponentType t;
     t.name = std::move(typeName);
+    t.handlerClass = &typeid(T);
+    t.handlers = handlersOverriddenBy<T>();
     if constexpr (!std::is_same_v<Base, Component>) t.base = &Base::type();
     if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
     if constexpr (std::is_copy_constructible_v<T>)

@@ -48,7 +48,7 @@ void Engine::list(Component& c) {
 void Engine::unlist(Component& c) {
     if (!c.m_isListed) return;
     c.m_isListed = false;
-    for (auto* list : {&m_listed, &m_joining})
+    for (auto* list : {&m_fixedPhase, &m_updatePhase, &m_latePhase, &m_joining})
         for (auto& entry : *list)
             if (entry == &c) {
                 entry = nullptr;
@@ -84,8 +84,12 @@ void Engine::logHandlerFailure(Component& c, const char* handler, const char* wh
 void Engine::startPending() {
     // Starts may create objects whose components start in this same pass.
     for (int round = 0; round < 64 && (!m_startQueue.empty() || !m_joining.empty()); ++round) {
-        for (Component* c : m_joining)
-            if (c) m_listed.push_back(c);
+        for (Component* c : m_joining) {
+            if (!c) continue;
+            if (c->overrides(ComponentHandler::FixedUpdate)) m_fixedPhase.push_back(c);
+            if (c->overrides(ComponentHandler::Update)) m_updatePhase.push_back(c);
+            if (c->overrides(ComponentHandler::LateUpdate)) m_latePhase.push_back(c);
+        }
         m_joining.clear();
         std::vector<Ref<Component>> queue;
         queue.swap(m_startQueue);
@@ -102,10 +106,10 @@ void Engine::startPending() {
 }
 
 template <class F>
-void Engine::forEachListed(F&& call) {
-    // Index loop: m_listed only grows in startPending, and removals leave holes.
-    for (std::size_t i = 0; i < m_listed.size(); ++i) {
-        Component* c = m_listed[i];
+void Engine::forEachListed(std::vector<Component*>& phase, F&& call) {
+    // Index loop: the phases only grow in startPending, and removals leave holes.
+    for (std::size_t i = 0; i < phase.size(); ++i) {
+        Component* c = phase[i];
         if (c && c->m_isRunning && c->m_isStarted) call(*c);
     }
 }
@@ -132,16 +136,16 @@ void Engine::runFrame() {
         m_fixedAccumulator -= step;
         m_time.m_fixedTime += step;
         m_time.m_isInFixedStep = true;
-        forEachListed([&](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+        forEachListed(m_fixedPhase, [&](Component& c) { guarded(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
         for (auto& s : m_services) s->physicsStep(*this, static_cast<float>(step));
         m_time.m_isInFixedStep = false;
     }
     if (m_fixedAccumulator < 0) m_fixedAccumulator = 0;
 
-    forEachListed([&](Component& c) { guarded(c, "update", [&] { c.update(); }); });
+    forEachListed(m_updatePhase, [&](Component& c) { guarded(c, "update", [&] { c.update(); }); });
     m_routines->resumeFrameWaits();
     runDelayedCalls();
-    forEachListed([&](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
+    forEachListed(m_latePhase, [&](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
     for (auto& s : m_services) s->render(*this);
     m_routines->resumeEndOfFrame();
     processDestroyQueue();
@@ -224,8 +228,7 @@ void Engine::processDestroyQueue() {
             if (Component* c = ref.get()) destroyComponentNow(*c);
     }
     if (m_hasHoles) {
-        std::erase(m_listed, nullptr);
-        std::erase(m_joining, nullptr);
+        for (auto* list : {&m_fixedPhase, &m_updatePhase, &m_latePhase, &m_joining}) std::erase(*list, nullptr);
         m_hasHoles = false;
     }
 }
@@ -303,8 +306,7 @@ void Engine::teardownScene() {
         });
     m_routines->stopEverything();
     m_delayedCalls.clear();
-    m_listed.clear();
-    m_joining.clear();
+    for (auto* list : {&m_fixedPhase, &m_updatePhase, &m_latePhase, &m_joining}) list->clear();
     m_startQueue.clear();
     m_destroyObjects.clear();
     m_destroyComponents.clear();

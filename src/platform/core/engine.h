@@ -77,6 +77,18 @@ struct EngineOptions {
 //  6. render
 //  7. end-of-frame routines; destroyed objects removed; a requested scene load
 // Objects created during a frame take part from the next frame on.
+//
+// Each per-step phase (fixed, frame, late) walks a list of its own that holds
+// only the components whose class overrides that handler (see
+// Component::overrides), so components with nothing to do cost nothing.
+// Each list keeps the order in which the components joined, which is the
+// order of one list of all components filtered: a component that joins runs
+// after every earlier one in every phase. Joining happens at the start of a
+// frame (with the starts), so a component added during a phase, or by a
+// handler of any kind, runs from the next frame on. Enable and disable are
+// read at each call, so a handler that switches a later component off or on
+// takes effect within the same phase; removals leave the order of the others
+// unchanged.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -153,7 +165,7 @@ private:
     void teardownScene();
     void logHandlerFailure(Component& component, const char* handler, const char* what);
     template <class F>
-    void forEachListed(F&& call);
+    void forEachListed(std::vector<Component*>& phase, F&& call);
 
     struct DelayedCall;
 
@@ -174,9 +186,12 @@ private:
     std::optional<std::string> m_pendingSceneLoad;
     double m_fixedAccumulator = 0;
 
-    // Components in the order they joined; null where one was removed.
-    std::vector<Component*> m_listed;
-    std::vector<Component*> m_joining;    // join m_listed at the next frame
+    // Per phase, the components that override its handler, in the order
+    // they joined; null where one was removed.
+    std::vector<Component*> m_fixedPhase;
+    std::vector<Component*> m_updatePhase;
+    std::vector<Component*> m_latePhase;
+    std::vector<Component*> m_joining;    // join the phases at the next frame
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;

@@ -17,6 +17,11 @@ GameObject::~GameObject() {
 
 Engine& GameObject::engine() const { return m_scene->engine(); }
 
+void GameObject::setName(std::string name) {
+    m_name = std::move(name);
+    m_scene->treeChanged();
+}
+
 void GameObject::setActive(bool isActive) {
     if (m_isActiveSelf == isActive) return;
     m_isActiveSelf = isActive;

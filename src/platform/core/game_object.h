@@ -26,7 +26,9 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return m_name; }
-    void setName(std::string name) { m_name = std::move(name); }
+    // A rename counts as a change of the tree (see Scene::treeVersion):
+    // whatever finds objects by name must look again.
+    void setName(std::string name);
     const std::string& tag() const { return m_tag; }
     void setTag(std::string tag) { m_tag = std::move(tag); }
     bool compareTag(const std::string& tag) const { return m_tag == tag; }

@@ -62,7 +62,7 @@ public:
     bool isBuilding() const { return m_isBuilding; }
 
     // Grows whenever an object or a component is added or removed, or an
-    // object moves in the tree, so what was found in the tree stays right
+    // object moves in the tree or is renamed, so what was found in the tree stays right
     // while it is unchanged (components asked to be destroyed are still there).
     std::uint64_t treeVersion() const { return m_treeVersion; }
 

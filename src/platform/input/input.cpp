@@ -41,14 +41,49 @@ void Input::addDeviceImpl(std::unique_ptr<InputDevice> device) {
 void Input::setSettings(InputSettings settings) {
     m_settings = std::move(settings);
     m_entryValues.assign(m_settings.axes.size(), 0.0f);
-    m_axes.clear();
-    for (const AxisSettings& axis : m_settings.axes) m_axes[axis.name];
+    for (AxisValue& value : m_axes) value = {};
+    m_entryAxis.clear();
+    for (const AxisSettings& axis : m_settings.axes) {
+        const int id = idFor(axis.name);
+        m_axes[static_cast<std::size_t>(id)].isDefined = true;
+        m_entryAxis.push_back(id);
+    }
+}
+
+int Input::idFor(std::string_view name) {
+    auto it = m_axisIds.find(name);
+    if (it != m_axisIds.end()) return it->second;
+    const int id = static_cast<int>(m_axes.size());
+    m_axisIds.emplace(std::string(name), id);
+    m_axes.emplace_back();
+    m_axisNames.emplace_back(name);
+    return id;
+}
+
+AxisId Input::axisId(std::string_view name) {
+    const int id = idFor(name);
+    // Asked for during a frame: this frame's device value counts at once.
+    AxisValue& value = m_axes[static_cast<std::size_t>(id)];
+    if (auto forced = m_frame.axisOverrides.find(name); forced != m_frame.axisOverrides.end() && forced->second) {
+        value.forced = *forced->second;
+        value.isForced = true;
+    }
+    return AxisId{id};
+}
+
+AxisId NamedAxis::resolve(Input& input, const std::string& name) {
+    if (m_input != &input || !m_id || m_name != name) {
+        m_input = &input;
+        m_name = name;
+        m_id = input.axisId(name);
+    }
+    return m_id;
 }
 
 // ------------------------------------------------------------------ polling
 
 void Input::pollInput(Engine& engine) {
-    m_frame = InputFrame{};
+    m_frame.clear();
     for (auto& device : m_devices) device->poll(engine, m_frame);
 
     m_previousHeld = m_held;
@@ -59,7 +94,8 @@ void Input::pollInput(Engine& engine) {
     m_scrollDelta = m_frame.scrollDelta;
     m_joystickNames = m_frame.joystickNames;
 
-    std::vector<Touch> touches = std::move(m_frame.touches);
+    // Swapped, not moved, so both lists keep their room from frame to frame.
+    std::vector<Touch>& touches = m_frame.touches;
     for (Touch& touch : touches) {
         touch.deltaPosition = {};
         if (touch.phase == TouchPhase::Began) continue;
@@ -67,14 +103,21 @@ void Input::pollInput(Engine& engine) {
             if (before.fingerId == touch.fingerId && !isReleased(before.phase))
                 touch.deltaPosition = touch.position - before.position;
     }
-    m_touches = std::move(touches);
+    m_touches.swap(touches);
 
+    updateAxes(engine.time().deltaTime());
     for (const auto& [name, value] : m_frame.axisOverrides) {
-        (void)value;
-        if (!m_axes.contains(name) && m_reportedNames.insert(name).second)
+        if (!value) continue;
+        auto id = m_axisIds.find(name);
+        if (id != m_axisIds.end()) {
+            AxisValue& axis = m_axes[static_cast<std::size_t>(id->second)];
+            axis.forced = *value;
+            axis.isForced = true;
+            if (axis.isDefined) continue;
+        }
+        if (m_reportedNames.insert(name).second)
             m_log.error("Input: an axis value is given for \"" + name + "\", which the input settings do not define");
     }
-    updateAxes(engine.time().deltaTime());
 }
 
 float Input::entryRaw(const AxisSettings& axis) const {
@@ -120,7 +163,10 @@ float Input::smoothKeys(const AxisSettings& axis, float target, float value, flo
 }
 
 void Input::updateAxes(float dt) {
-    for (auto& [name, value] : m_axes) value = {};
+    for (AxisValue& value : m_axes) {
+        value.filtered = value.raw = value.forced = 0;
+        value.isForced = false;
+    }
     for (std::size_t i = 0; i < m_settings.axes.size(); ++i) {
         const AxisSettings& axis = m_settings.axes[i];
         float raw = entryRaw(axis);
@@ -130,7 +176,7 @@ void Input::updateAxes(float dt) {
         else if (axis.type == AxisType::JoystickAxis)
             filtered = std::clamp(raw * axis.sensitivity, -1.0f, 1.0f);
         m_entryValues[i] = filtered;
-        AxisValue& named = m_axes[axis.name];
+        AxisValue& named = m_axes[static_cast<std::size_t>(m_entryAxis[i])];
         named.raw = stronger(named.raw, raw);
         named.filtered = stronger(named.filtered, filtered);
     }
@@ -176,8 +222,9 @@ bool Input::getKeyUp(std::string_view name) const {
 }
 
 const Input::AxisValue* Input::findAxis(std::string_view name) const {
-    auto it = m_axes.find(name);
-    if (it != m_axes.end()) return &it->second;
+    auto it = m_axisIds.find(name);
+    if (it != m_axisIds.end() && m_axes[static_cast<std::size_t>(it->second)].isDefined)
+        return &m_axes[static_cast<std::size_t>(it->second)];
     if (m_reportedNames.insert(std::string(name)).second)
         m_log.error("Input: axis \"" + std::string(name) + "\" is not defined in the input settings");
     return nullptr;
@@ -185,16 +232,36 @@ const Input::AxisValue* Input::findAxis(std::string_view name) const {
 
 float Input::getAxis(std::string_view name) const {
     auto forced = m_frame.axisOverrides.find(name);
-    if (forced != m_frame.axisOverrides.end()) return forced->second;
+    if (forced != m_frame.axisOverrides.end() && forced->second) return *forced->second;
     const AxisValue* axis = findAxis(name);
     return axis ? axis->filtered : 0;
 }
 
 float Input::getAxisRaw(std::string_view name) const {
     auto forced = m_frame.axisOverrides.find(name);
-    if (forced != m_frame.axisOverrides.end()) return forced->second;
+    if (forced != m_frame.axisOverrides.end() && forced->second) return *forced->second;
     const AxisValue* axis = findAxis(name);
     return axis ? axis->raw : 0;
+}
+
+const Input::AxisValue* Input::definedAxis(AxisId id) const {
+    if (!id || static_cast<std::size_t>(id.index) >= m_axes.size()) return nullptr;
+    const AxisValue& axis = m_axes[static_cast<std::size_t>(id.index)];
+    if (axis.isForced || axis.isDefined) return &axis;
+    // The same report, once per name, as a read by name gives.
+    const std::string& name = m_axisNames[static_cast<std::size_t>(id.index)];
+    if (!m_reportedNames.contains(name)) (void)findAxis(name);
+    return nullptr;
+}
+
+float Input::getAxis(AxisId id) const {
+    const AxisValue* axis = definedAxis(id);
+    return !axis ? 0 : axis->isForced ? axis->forced : axis->filtered;
+}
+
+float Input::getAxisRaw(AxisId id) const {
+    const AxisValue* axis = definedAxis(id);
+    return !axis ? 0 : axis->isForced ? axis->forced : axis->raw;
 }
 
 bool Input::getMouseButton(int button) const { return getKey(mouseButton(button)); }
@@ -206,17 +273,23 @@ const Touch& Input::getTouch(int index) const {
     return m_touches[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+PointerState pointerOf(const Touch& t) {
+    return {t.fingerId, t.position, !isReleased(t.phase), t.phase == TouchPhase::Began, isReleased(t.phase)};
+}
+
+}  // namespace
+
 PointerState Input::pointer() const {
-    auto all = pointers();
-    return all.size() > 1 ? all[1] : all[0];
+    if (!m_touches.empty()) return pointerOf(m_touches.front());
+    return {-1, m_mousePosition, getMouseButton(0), getMouseButtonDown(0), getMouseButtonUp(0)};
 }
 
 std::vector<PointerState> Input::pointers() const {
     std::vector<PointerState> out;
     out.push_back({-1, m_mousePosition, getMouseButton(0), getMouseButtonDown(0), getMouseButtonUp(0)});
-    for (const Touch& t : m_touches)
-        out.push_back({t.fingerId, t.position, !isReleased(t.phase), t.phase == TouchPhase::Began,
-                       isReleased(t.phase)});
+    for (const Touch& t : m_touches) out.push_back(pointerOf(t));
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/input/axis_id.h"
 #include "platform/input/input_device.h"
 #include "platform/input/input_settings.h"
 #include "platform/input/key_code.h"
@@ -73,6 +74,12 @@ public:
     float getAxis(std::string_view name) const;
     // Without smoothing: keys −1, 0 or 1; sticks after the dead zone.
     float getAxisRaw(std::string_view name) const;
+    // The id of a named axis, known to the settings or not (an unknown one
+    // reads 0, and is logged once when first read).
+    AxisId axisId(std::string_view name);
+    // The same readings by id; an empty id reads 0.
+    float getAxis(AxisId id) const;
+    float getAxisRaw(AxisId id) const;
 
     // Mouse buttons 0 left, 1 right, 2 middle (up to 6).
     bool getMouseButton(int button) const;
@@ -110,12 +117,18 @@ private:
     struct AxisValue {
         float filtered = 0;
         float raw = 0;
+        // A device's value for this frame, replacing both.
+        float forced = 0;
+        bool isForced = false;
+        bool isDefined = false;   // by the settings
     };
     void addDeviceImpl(std::unique_ptr<InputDevice> device);
     void updateAxes(float dt);
     float entryRaw(const AxisSettings& axis) const;
     float smoothKeys(const AxisSettings& axis, float target, float value, float dt) const;
     const AxisValue* findAxis(std::string_view name) const;
+    const AxisValue* definedAxis(AxisId id) const;
+    int idFor(std::string_view name);
     bool checkKeyName(std::string_view name, KeyCode& key) const;
     void notifyCursor();
 
@@ -136,7 +149,12 @@ private:
 
     // Smoothed value of each settings entry, in settings order.
     std::vector<float> m_entryValues;
-    std::map<std::string, AxisValue, std::less<>> m_axes;
+    // Every axis name that was defined or asked for an id, to its id; the
+    // values and names by id; the id of each settings entry.
+    std::map<std::string, int, std::less<>> m_axisIds;
+    std::vector<AxisValue> m_axes;
+    std::vector<std::string> m_axisNames;
+    std::vector<int> m_entryAxis;
 
     CursorLockMode m_lockState = CursorLockMode::None;
     bool m_isCursorVisible = true;

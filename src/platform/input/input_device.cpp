@@ -3,6 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+void InputFrame::clear() {
+    heldKeys.reset();
+    controllerAxes = {};
+    mousePosition.reset();
+    mouseDelta = {};
+    scrollDelta = {};
+    touches.clear();
+    joystickNames.clear();
+    typing.clear();
+    for (auto& [name, value] : axisOverrides) value.reset();
+}
+
 void InputFrame::press(KeyCode key) {
     if (key == KeyCode::None || key == KeyCode::Count) return;
     heldKeys.set(static_cast<std::size_t>(key));

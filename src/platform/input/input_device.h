@@ -56,8 +56,11 @@ struct InputFrame {
     std::vector<Touch> touches;
     // By slot; an empty name is an empty slot.
     std::vector<std::string> joystickNames;
-    // Axis name → value replacing both its filtered and raw value.
-    std::map<std::string, float, std::less<>> axisOverrides;
+    // Axis name → value replacing both its filtered and raw value. Input
+    // keeps one frame for the whole run and empties only the values, so
+    // names given every frame are stored once: a name without a value gives
+    // nothing this frame.
+    std::map<std::string, std::optional<float>, std::less<>> axisOverrides;
     // What was typed since the previous frame, in order.
     std::vector<TypedInput> typing;
 
@@ -69,6 +72,8 @@ struct InputFrame {
     void pressControllerButton(int slot, int button);
     void setControllerAxis(int slot, int axis, float value);
     bool isHeld(KeyCode key) const { return heldKeys.test(static_cast<std::size_t>(key)); }
+    // Back to the state of an empty frame, keeping the room of its lists.
+    void clear();
 };
 
 // A back end that reads one kind of device (SDL, a script, a test).

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <compare>
 #include <cstdint>
@@ -767,12 +768,15 @@ struct PhysicsWorld::Impl {
     }
 
     void writeBack() {
-        std::vector<std::pair<int, PhysicsBodyEntry*>> moving;
+        std::vector<std::pair<int, PhysicsBodyEntry*>>& moving = movingBodies;
+        moving.clear();
         for (auto& b : bodies)
             if (!b->isKinematic) moving.emplace_back(depth(b->object), b.get());
         // Parents first, so a child body's write is not undone by its parent's.
-        std::stable_sort(moving.begin(), moving.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        // An insertion sort: stable like std::stable_sort, without its buffer
+        // on the heap every step, and there are only a few bodies.
+        for (std::size_t i = 1; i < moving.size(); ++i)
+            for (std::size_t j = i; j > 0 && moving[j].first < moving[j - 1].first; --j) std::swap(moving[j], moving[j - 1]);
         for (auto& [d, b] : moving) {
             btTransform objectT = b->body->getWorldTransform() * offset(-b->centerOfMass);
             writingBody = b;
@@ -872,6 +876,11 @@ struct PhysicsWorld::Impl {
         PhysicsColliderEntry& self = asA ? *pair.a : *pair.b;
         PhysicsColliderEntry& other = asA ? *pair.b : *pair.a;
         std::optional<Collision> collision;
+        static constexpr ComponentHandler kTriggerHandlers[] = {
+            ComponentHandler::TriggerEnter, ComponentHandler::TriggerStay, ComponentHandler::TriggerExit};
+        static constexpr ComponentHandler kCollisionHandlers[] = {
+            ComponentHandler::CollisionEnter, ComponentHandler::CollisionStay, ComponentHandler::CollisionExit};
+        const ComponentHandler handler = (pair.key.isTrigger ? kTriggerHandlers : kCollisionHandlers)[static_cast<int>(phase)];
         for (int target = 0; target < 2; ++target) {
             GameObject* object = self.object;
             if (target == 1) {
@@ -881,7 +890,7 @@ struct PhysicsWorld::Impl {
             for (std::size_t k = 0; k < object->components().size(); ++k) {
                 if (pair.a->isRemoved || pair.b->isRemoved) return;
                 Component& c = *object->components()[k];
-                if (!c.isActiveAndEnabled()) continue;
+                if (!c.isActiveAndEnabled() || !c.overrides(handler)) continue;
                 if (pair.key.isTrigger) {
                     Collider& o = *other.component;
                     switch (phase) {
@@ -913,7 +922,9 @@ struct PhysicsWorld::Impl {
             btVector3 normal;
         };
         bool hitsTriggers = true;
-        std::vector<Hit> hits;
+        std::vector<Hit>& hits;   // the world's, so casts reuse its room
+
+        explicit RayCollector(std::vector<Hit>& into) : hits(into) { hits.clear(); }
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const PhysicsObjectTag* t = tagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -955,11 +966,17 @@ struct PhysicsWorld::Impl {
     std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers) {
         Vector3 unit = direction.normalized();
         if (!(maxDistance > 0) || unit == Vector3::zero()) return std::nullopt;
-        const float reach = std::min(maxDistance, kMaxRayLength);
         sync();
+        return raycastSynced(origin, direction, maxDistance, hitTriggers);
+    }
+
+    std::optional<RaycastHit> raycastSynced(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers) {
+        Vector3 unit = direction.normalized();
+        if (!(maxDistance > 0) || unit == Vector3::zero()) return std::nullopt;
+        const float reach = std::min(maxDistance, kMaxRayLength);
         const btVector3 from = toBt(origin);
         const btVector3 to = toBt(origin + unit * reach);
-        RayCollector collector;
+        RayCollector collector(rayHits);
         collector.hitsTriggers = hitTriggers;
         // The exact ray against convex shapes; the default one is approximate.
         collector.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -985,6 +1002,8 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ state
 
     PhysicsWorld* owner;
+    std::vector<RayCollector::Hit> rayHits;
+    std::vector<std::pair<int, PhysicsBodyEntry*>> movingBodies;   // writeBack's, kept for its room
     // Bullet's parts, in the order they must be built (and torn down in reverse).
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -1020,6 +1039,13 @@ void PhysicsWorld::setGravity(Vector3 g) { m_impl->gravity = g; }
 std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                bool hitTriggers) {
     return m_impl->raycast(origin, direction, maxDistance, hitTriggers);
+}
+
+void PhysicsWorld::raycasts(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits) {
+    assert(rays.size() == hits.size());
+    m_impl->sync();
+    for (std::size_t i = 0; i < rays.size() && i < hits.size(); ++i)
+        hits[i] = m_impl->raycastSynced(rays[i].origin, rays[i].direction, rays[i].maxDistance, rays[i].hitTriggers);
 }
 
 void PhysicsWorld::physicsStep(Engine& engine, float stepSeconds) { m_impl->step(engine, stepSeconds); }

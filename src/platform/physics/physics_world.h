@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "platform/core/engine.h"
 #include "platform/math/vector3.h"
@@ -48,6 +49,16 @@ public:
     // origin is not reported. None for a zero direction or a distance not above 0.
     [[nodiscard]] std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                     bool hitTriggers = true);
+    // raycast for each ray in turn, with the world brought up to date once
+    // for them all (nothing moves between them); hits[i] answers rays[i]
+    // (asserts equal lengths).
+    struct Ray {
+        Vector3 origin;
+        Vector3 direction;
+        float maxDistance = 0;
+        bool hitTriggers = true;
+    };
+    void raycasts(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits);
 
     void physicsStep(Engine& engine, float stepSeconds) override;
 

@@ -22,7 +22,9 @@ void GizmoDrawer::collect(Scene& scene) {
         const std::size_t count = object->components().size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* component = object->components()[i].get();
-            if (!component->isActiveAndEnabled() || component->isDestroyRequested()) continue;
+            if (!component->isActiveAndEnabled() || component->isDestroyRequested() ||
+                !component->overrides(ComponentHandler::DrawGizmos))
+                continue;
             // Each component starts from the default colour, as if alone.
             color = Color::white();
             scene.engine().guarded(*component, "drawGizmos", [&] { component->drawGizmos(*this); });

@@ -26,6 +26,7 @@ public:
         frame.touches.insert(frame.touches.end(), next.touches.begin(), next.touches.end());
         frame.joystickNames.insert(frame.joystickNames.end(), next.joystickNames.begin(), next.joystickNames.end());
         frame.typing.insert(frame.typing.end(), next.typing.begin(), next.typing.end());
+        for (const auto& [name, value] : next.axisOverrides) frame.axisOverrides[name] = value;
     }
     void setCursor(CursorLockMode mode, bool isVisible) override {
         cursorMode = mode;
@@ -102,6 +103,8 @@ class InputAxisSmoothing : public InputWorld, public ::testing::WithParamInterfa
 
 TEST_P(InputAxisSmoothing, FollowsItsSettings) {
     const AxisCase& c = GetParam();
+    // Taken before the settings name it: an id outlives a change of settings.
+    const AxisId id = input->axisId("Test");
     input->setSettings(InputSettings{{c.axis}});
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const Step& step = c.steps[i];
@@ -113,6 +116,8 @@ TEST_P(InputAxisSmoothing, FollowsItsSettings) {
         stepFrames(1);
         EXPECT_NEAR(input->getAxis("Test"), step.filtered, 1e-5) << "frame " << i;
         EXPECT_NEAR(input->getAxisRaw("Test"), step.raw, 1e-5) << "frame " << i;
+        EXPECT_EQ(input->getAxis(id), input->getAxis("Test")) << "frame " << i;
+        EXPECT_EQ(input->getAxisRaw(id), input->getAxisRaw("Test")) << "frame " << i;
     }
 }
 
@@ -163,6 +168,38 @@ TEST_F(InputWorld, UnknownNamesReadAsNothingAndAreLoggedOnce) {
     EXPECT_EQ(logged().texts(LogLevel::Error),
               (std::vector<std::string>{"Input: axis \"Nope\" is not defined in the input settings",
                                         "Input: \"joystik button 0\" names no key or button"}));
+}
+
+TEST_F(InputWorld, ReadsByIdEqualReadsByNameForDeviceValuesAndUnknownNames) {
+    input->setSettings(InputSettings{{keyAxis()}});
+    const AxisId test = input->axisId("Test");
+    const AxisId nope = input->axisId("Nope");
+    EXPECT_FALSE(AxisId{});
+    EXPECT_EQ(input->getAxis(AxisId{}), 0);
+
+    device->next.press(KeyCode::D);
+    device->next.axisOverrides["Test"] = 0.7f;
+    stepFrames(1);
+    EXPECT_EQ(input->getAxis(test), 0.7f);
+    EXPECT_EQ(input->getAxisRaw(test), 0.7f);
+    EXPECT_EQ(input->getAxis(test), input->getAxis("Test"));
+
+    device->next.axisOverrides.clear();
+    stepFrames(1);
+    EXPECT_EQ(input->getAxis(test), input->getAxis("Test"));
+    EXPECT_NEAR(input->getAxis(test), 0.6f, 1e-5);
+
+    EXPECT_EQ(input->getAxis(nope), 0);
+    EXPECT_EQ(input->getAxisRaw(nope), 0);
+    EXPECT_EQ(input->getAxis("Nope"), 0);
+    EXPECT_EQ(logged().texts(LogLevel::Error),
+              (std::vector<std::string>{"Input: axis \"Nope\" is not defined in the input settings"}));
+
+    // Defined later, the same id reads it.
+    input->setSettings(InputSettings{{keyAxis(), with(keyAxis(), [](auto& a) { a.name = "Nope"; })}});
+    stepFrames(1);
+    EXPECT_NEAR(input->getAxis(nope), 0.3f, 1e-5);
+    EXPECT_EQ(input->getAxis(nope), input->getAxis("Nope"));
 }
 
 TEST_F(InputWorld, KeyStatesFollowTheDeviceFrameByFrame) {

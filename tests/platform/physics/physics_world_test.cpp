@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,36 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"HitsTriggersUnlessAskedNot", {0, 0, 15}, {0, 0, 1}, 100, true, "Zone", 4, {0, 0, -1}},
         RayCase{"CanSkipTriggers", {0, 0, 15}, {0, 0, 1}, 100, false, "", 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every ray of the table cast in one batch, after a move that only the
+// batch's own update of the world can have seen.
+TEST_F(RaycastTest, BatchAnswersAsTheRaysOneByOne) {
+    const std::vector<RayCase> cases = {
+        RayCase{"Near", {0, 0, 0}, {0, 0, 1}, 100, true, "", 0, {}},
+        RayCase{"Inside", {0, 0, 5}, {0, 0, 1}, 100, true, "", 0, {}},
+        RayCase{"Short", {0, 0, 0}, {0, 0, 1}, 4.4f, true, "", 0, {}},
+        RayCase{"Zero", {0, 0, 0}, {0, 0, 0}, 100, true, "", 0, {}},
+        RayCase{"Ground", {0, 0, 0}, {0, -1, 1}, 100, true, "", 0, {}},
+        RayCase{"Trigger", {0, 0, 15}, {0, 0, 1}, 100, true, "", 0, {}},
+        RayCase{"NoTrigger", {0, 0, 15}, {0, 0, 1}, 100, false, "", 0, {}},
+    };
+    nearBox->transform().setPosition({0, 0, 3});
+    std::vector<PhysicsWorld::Ray> rays;
+    for (const RayCase& c : cases) rays.push_back({c.origin, c.direction, c.maxDistance, c.hitTriggers});
+    std::vector<std::optional<RaycastHit>> hits(rays.size());
+    physics->raycasts(rays, hits);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const RayCase& c = cases[i];
+        auto alone = physics->raycast(c.origin, c.direction, c.maxDistance, c.hitTriggers);
+        ASSERT_EQ(hits[i].has_value(), alone.has_value()) << c.name;
+        if (!alone) continue;
+        EXPECT_EQ(hits[i]->collider, alone->collider) << c.name;
+        EXPECT_EQ(hits[i]->distance, alone->distance) << c.name;
+        EXPECT_EQ(hits[i]->normal, alone->normal) << c.name;
+    }
+    ASSERT_TRUE(hits[0]);
+    EXPECT_NEAR(hits[0]->distance, 2.5f, 1e-3) << "the moved box";
+}
 
 TEST_F(RaycastTest, SwitchedOffColliderIsMissedUntilItComesBack) {
     nearBox->setActive(false);
