@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,13 @@ struct RaycastHit {
     float distance = 0;    // from the ray's origin, metres
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;   // the collider's object
+};
+
+struct PhysicsWorldOptions {
+    // Box-ground pairs skip their contact test while the box is clearly above
+    // the ground and touches nothing: the outcome is the same bit for bit, at
+    // a fraction of the cost. Off only to compare against the full test.
+    bool skipsClearGroundTests = true;
 };
 
 // The rigid-body world (Bullet inside), an engine service: add one with
@@ -34,7 +42,7 @@ struct RaycastHit {
 // Main thread only.
 class PhysicsWorld : public EngineService {
 public:
-    PhysicsWorld();
+    explicit PhysicsWorld(PhysicsWorldOptions options = {});
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -50,6 +58,12 @@ public:
                                                     bool hitTriggers = true);
 
     void physicsStep(Engine& engine, float stepSeconds) override;
+
+    // How many times a collider was brought up to date (built, rebuilt or
+    // placed anew) since the world began. A collider whose object did not
+    // move and whose fields did not change adds nothing, however many steps
+    // and ray casts pass. For tests and benchmarks.
+    std::uint64_t colliderUpdateCount() const;
 
 private:
     struct Impl;
