@@ -330,7 +330,10 @@ BENCHMARK(BM_BareBulletTickFullGroundTest)->Repetitions(9)->Unit(benchmark::kMic
 // Every frame timed alone; the counters are medians and percentiles of them.
 void BM_GameFrameCpu(benchmark::State& state) {
     constexpr int kFrames = 10'000;
-    bench::GameWorld world({WorkerMode::Threads, 1.0 / 120.0});
+    bench::GameWorldOptions options;
+    options.workerMode = WorkerMode::Threads;
+    options.frameSeconds = 1.0 / 120.0;
+    bench::GameWorld world(options);
     world.engine->runFrames(kWarmUpFrames);
     std::vector<double> wall;
     std::vector<double> cpu;
