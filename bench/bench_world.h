@@ -43,6 +43,10 @@ namespace bench {
 struct GameWorldOptions {
     WorkerMode workerMode = WorkerMode::Lockstep;
     double frameSeconds = 1.0 / 60.0;
+    // A scene folder of the benchmark's own (with its index.json) and the
+    // scene to load from it; empty: the shipped scenes and pickScene.
+    std::filesystem::path sceneFolder;
+    std::string scene;
 };
 
 // Seconds on the steady clock since `since`.
@@ -78,9 +82,10 @@ public:
         engine->addService(std::make_unique<UiSystem>(*engine));
         engine->addService(std::make_unique<AdvertisingService>(*engine, makeAdProvider("none")));
 
-        auto catalog = SceneFileCatalog::open(assets / "scenes", gameComponentRegistry());
+        auto catalog = SceneFileCatalog::open(
+            options.sceneFolder.empty() ? assets / "scenes" : options.sceneFolder, gameComponentRegistry());
         if (!catalog) giveUp(catalog.error());
-        sceneName = pickScene(*catalog.value());
+        sceneName = options.scene.empty() ? pickScene(*catalog.value()) : options.scene;
         engine->setSceneCatalog(std::move(catalog).value());
         if (Status loaded = engine->loadSceneNow(sceneName); !loaded) giveUp(loaded.error());
 #ifdef DRONESIM_BENCH_HAS_GAME

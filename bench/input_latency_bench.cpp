@@ -12,7 +12,13 @@
 // key goes up, and the next press waits 15 to 45 ms more, so presses fall at
 // every phase of the frame and of the fixed step.
 //
-// Counters: mean_ms, median_ms, p95_ms, max_ms over `samples`.
+// Counters: mean_ms, median_ms, p95_ms, max_ms over `samples`, and
+// mean_frames: each sample's latency in frames of the loop, that is divided
+// by the duration of the frame that ended it (swap to swap). Under the
+// software rasteriser the milliseconds mostly measure the rasteriser; the
+// frames say how many of the loop's frames an input waits, whatever a frame
+// costs: a press just after a frame's input poll waits out that frame and
+// the next one, so about 1.5 on average when each frame has a fixed step.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -50,6 +56,7 @@ struct Exchange {
     bool isSeenThisFrame = false;
     bool isSampleDone = true;
     std::vector<double> latenciesMs;
+    std::vector<double> latenciesFrames;
 };
 
 // Marks the frame whose fixed step first reads the key held.
@@ -78,9 +85,14 @@ public:
     explicit SwapMark(Exchange& exchange) : m_exchange(exchange) {}
     void endFrame(Engine&) override {
         const auto now = Clock::now();
+        const std::optional<Clock::time_point> previous = m_lastSwap;
+        m_lastSwap = now;
         std::lock_guard lock(m_exchange.mutex);
         if (!m_exchange.isSeenThisFrame) return;
-        m_exchange.latenciesMs.push_back(std::chrono::duration<double, std::milli>(now - *m_exchange.pressedAt).count());
+        const double ms = std::chrono::duration<double, std::milli>(now - *m_exchange.pressedAt).count();
+        m_exchange.latenciesMs.push_back(ms);
+        if (previous && now > *previous)
+            m_exchange.latenciesFrames.push_back(ms / std::chrono::duration<double, std::milli>(now - *previous).count());
         m_exchange.isSeenThisFrame = false;
         m_exchange.pressedAt.reset();
         m_exchange.isSampleDone = true;
@@ -89,6 +101,7 @@ public:
 
 private:
     Exchange& m_exchange;
+    std::optional<Clock::time_point> m_lastSwap;
 };
 
 void pushKey(Uint32 type) {
@@ -185,6 +198,10 @@ void BM_InputLatency(benchmark::State& state) {
         state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
         state.counters["max_ms"] = ms.back();
         state.counters["frames"] = static_cast<double>(engine.time().frameCount());
+        const std::vector<double>& frames = exchange.latenciesFrames;
+        if (!frames.empty())
+            state.counters["mean_frames"] =
+                std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(frames.size());
         state.SetLabel(sceneName);
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -17,9 +18,14 @@
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/box_ground_contact.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/plane_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace {
 
@@ -34,6 +40,11 @@ constexpr float kMinimumMass = 1e-7f;
 constexpr float kBoxMargin = 0.04f;
 // Inertia per kilogram of a body without solid colliders: a solid sphere of 0.5 m.
 constexpr float kBareInertiaPerKg = 0.1f;
+// Contact points of a box on the ground: extra tests with the box tipped,
+// while the pair has fewer points than wanted, so a resting box stands on
+// its face instead of rocking on one corner.
+constexpr int kPlanePerturbations = 3;
+constexpr int kPlaneWantedPoints = 3;
 
 btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -177,6 +188,50 @@ struct PhysicsWorld::Impl {
     };
     enum class Phase { Enter, Stay, Exit };
 
+    // A collider's fields as last built, kept apart from its entry so the
+    // check before every ray cast walks one compact list.
+    // The engine's own collider kinds are read without the virtual call;
+    // any other subclass through shape().
+    enum class Kind { Box, Sphere, Capsule, Plane, Other };
+    struct FieldWatch {
+        const Collider* component = nullptr;
+        PhysicsColliderEntry* entry = nullptr;
+        std::uint64_t id = 0;
+        Kind kind = Kind::Other;
+        ColliderShape shape;
+        Vector3 center;
+        bool isTrigger = false;
+
+        static Kind kindOf(const Collider& c) {
+            const std::type_info& t = typeid(c);
+            if (t == typeid(BoxCollider)) return Kind::Box;
+            if (t == typeid(SphereCollider)) return Kind::Sphere;
+            if (t == typeid(CapsuleCollider)) return Kind::Capsule;
+            if (t == typeid(PlaneCollider)) return Kind::Plane;
+            return Kind::Other;
+        }
+        bool hasChanged() const {
+            if (component->center != center || component->isTrigger != isTrigger) return true;
+            switch (kind) {
+                case Kind::Box: return static_cast<const BoxCollider*>(component)->size != shape.size;
+                case Kind::Sphere: return !(static_cast<const SphereCollider*>(component)->radius == shape.radius);
+                case Kind::Capsule: {
+                    const auto* capsule = static_cast<const CapsuleCollider*>(component);
+                    return !(capsule->radius == shape.radius && capsule->height == shape.height &&
+                             capsule->direction == shape.direction);
+                }
+                case Kind::Plane: return false;
+                case Kind::Other: break;
+            }
+            return component->shape() != shape;
+        }
+        void take(const Collider& f, const ColliderShape& built) {
+            shape = built;
+            center = f.center;
+            isTrigger = f.isTrigger;
+        }
+    };
+
     // Decides which Bullet objects are ever tested against each other.
     struct PairFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
@@ -192,8 +247,17 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    explicit Impl(PhysicsWorld& owner) : owner(&owner) {
-        configuration.setPlaneConvexMultipointIterations();
+    Impl(PhysicsWorld& owner, const PhysicsWorldOptions& options) : owner(&owner) {
+        configuration.setPlaneConvexMultipointIterations(kPlanePerturbations, kPlaneWantedPoints);
+        groundBox.m_swapped = true;
+        for (BoxGroundContact::CreateFunc* f : {&boxGround, &groundBox}) {
+            f->perturbations = kPlanePerturbations;
+            f->wantedPoints = kPlaneWantedPoints;
+        }
+        if (options.skipsClearGroundTests) {
+            dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &boxGround);
+            dispatcher.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &groundBox);
+        }
         world.setGravity(btVector3(0, 0, 0));   // gravity is ours, per body
         // Static colliders never move on their own: their bounds are refreshed
         // when they are placed, not every step.
@@ -321,9 +385,22 @@ struct PhysicsWorld::Impl {
         c.m_link.entry = entry.get();
         c.m_link.world = owner;
         trackerFor(*entry->object).colliders.push_back(entry.get());
+        FieldWatch watch;
+        watch.component = &c;
+        watch.entry = entry.get();
+        watch.id = entry->id;
+        watch.kind = FieldWatch::kindOf(c);
+        watch.take(c, c.shape());
+        watches.insert(watchAt(entry->id), watch);
         insertById(colliders, std::move(entry));
         isTopologyDirty = true;
     }
+
+    std::vector<FieldWatch>::iterator watchAt(std::uint64_t id) {
+        return std::lower_bound(watches.begin(), watches.end(), id,
+                                [](const FieldWatch& w, std::uint64_t key) { return w.id < key; });
+    }
+    FieldWatch& watchOf(const PhysicsColliderEntry& c) { return *watchAt(c.id); }
 
     void removeCollider(Collider& c) {
         PhysicsColliderEntry* entry = c.m_link.entry;
@@ -333,6 +410,8 @@ struct PhysicsWorld::Impl {
         dropPresence(*entry);
         entry->isRemoved = true;
         std::erase_if(touching, [&](const TouchingPair& p) { return p.a == entry || p.b == entry; });
+        watches.erase(watchAt(entry->id));
+        std::erase(moved, entry);
         std::erase(trackers[entry->object]->colliders, entry);
         releaseTracker(*entry->object);
         removedColliders.push_back(takeOut(colliders, entry));
@@ -346,7 +425,10 @@ struct PhysicsWorld::Impl {
             if (sweepingBody != t.body->component) t.body->isJump = true;
         }
         for (PhysicsColliderEntry* c : t.colliders)
-            if (!c->body || c->body != writingBody) c->isPoseDirty = true;
+            if ((!c->body || c->body != writingBody) && !c->isPoseDirty) {
+                c->isPoseDirty = true;
+                moved.push_back(c);
+            }
     }
 
     PhysicsBodyEntry* findBody(const GameObject* object) const {
@@ -360,10 +442,27 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ bringing Bullet up to date
 
     // Applies every change made since the last call: joins and leaves, field
-    // changes, moved objects. Runs before each step and each ray cast.
+    // changes, moved objects. Runs before each step and each ray cast, so it
+    // touches only what changed: the moved colliders come from the transform
+    // listeners; public fields cannot announce a write, so each collider's
+    // fields are compared with what was built, from a compact copy.
+    // Whatever changed is brought up to date in id order, the order a full
+    // pass would take, so Bullet sees the same calls as ever.
     void sync() {
-        for (auto& c : colliders) refreshCollider(*c);
-        isTopologyDirty = false;
+        if (isTopologyDirty) {
+            for (auto& c : colliders) refreshCollider(*c);
+            isTopologyDirty = false;
+        } else {
+            for (const FieldWatch& w : watches)
+                if (w.hasChanged()) {
+                    w.entry->needsRebuild = true;
+                    moved.push_back(w.entry);
+                }
+            std::sort(moved.begin(), moved.end(), [](const auto* x, const auto* y) { return x->id < y->id; });
+            moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+            for (PhysicsColliderEntry* c : moved) refreshCollider(*c);
+        }
+        moved.clear();
         for (auto& b : bodies) syncBody(*b);
         // Reports of this step may still name removed entries.
         if (!isDispatching) {
@@ -470,6 +569,8 @@ struct PhysicsWorld::Impl {
         c.isTrigger = f.isTrigger;
         c.builtScale = absolute(f.transform().lossyScale());
         c.needsRebuild = false;
+        watchOf(c).take(f, c.builtShape);
+        ++colliderUpdates;
         if (c.builtShape.kind == ColliderShapeKind::Plane && c.body) {
             if (!c.hasReportedPlaneOnBody)
                 c.component->log().error("PlaneCollider cannot move with a Rigidbody: it takes no part", c.object);
@@ -505,6 +606,7 @@ struct PhysicsWorld::Impl {
     }
 
     void updatePose(PhysicsColliderEntry& c) {
+        ++colliderUpdates;
         if (!c.body) {
             if (!c.standalone) return;
             c.standalone->setWorldTransform(staticPose(c));
@@ -1006,6 +1108,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<int, PhysicsBodyEntry*>> movingBodies;   // writeBack's, kept for its room
     // Bullet's parts, in the order they must be built (and torn down in reverse).
     btDefaultCollisionConfiguration configuration;
+    BoxGroundContact::CreateFunc boxGround;   // box first
+    BoxGroundContact::CreateFunc groundBox;   // plane first
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -1017,6 +1121,10 @@ struct PhysicsWorld::Impl {
     // Registered entries, by id (creation order of the components).
     std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
     std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;
+    std::vector<FieldWatch> watches;   // one per registered collider, by id
+    // Colliders whose object moved since the last sync, in no useful order.
+    std::vector<PhysicsColliderEntry*> moved;
+    std::uint64_t colliderUpdates = 0;
     // Left the world; kept until no report of the current step can name them.
     std::vector<std::unique_ptr<PhysicsBodyEntry>> removedBodies;
     std::vector<std::unique_ptr<PhysicsColliderEntry>> removedColliders;
@@ -1030,7 +1138,7 @@ struct PhysicsWorld::Impl {
     Rigidbody* sweepingBody = nullptr;
 };
 
-PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld(PhysicsWorldOptions options) : m_impl(std::make_unique<Impl>(*this, options)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 Vector3 PhysicsWorld::gravity() const { return m_impl->gravity; }
@@ -1049,6 +1157,8 @@ void PhysicsWorld::raycasts(std::span<const Ray> rays, std::span<std::optional<R
 }
 
 void PhysicsWorld::physicsStep(Engine& engine, float stepSeconds) { m_impl->step(engine, stepSeconds); }
+
+std::uint64_t PhysicsWorld::colliderUpdateCount() const { return m_impl->colliderUpdates; }
 
 void PhysicsWorld::addBody(Rigidbody& body) { m_impl->addBody(body); }
 void PhysicsWorld::removeBody(Rigidbody& body) { m_impl->removeBody(body); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +19,13 @@ struct RaycastHit {
     GameObject* gameObject = nullptr;   // the collider's object
 };
 
+struct PhysicsWorldOptions {
+    // Box-ground pairs skip their contact test while the box is clearly above
+    // the ground and touches nothing: the outcome is the same bit for bit, at
+    // a fraction of the cost. Off only to compare against the full test.
+    bool skipsClearGroundTests = true;
+};
+
 // The rigid-body world (Bullet inside), an engine service: add one with
 // engine.addService(std::make_unique<PhysicsWorld>()) before the scene wakes;
 // Rigidbody and Collider components find it through the engine.
@@ -35,7 +43,7 @@ struct RaycastHit {
 // Main thread only.
 class PhysicsWorld : public EngineService {
 public:
-    PhysicsWorld();
+    explicit PhysicsWorld(PhysicsWorldOptions options = {});
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -61,6 +69,12 @@ public:
     void raycasts(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits);
 
     void physicsStep(Engine& engine, float stepSeconds) override;
+
+    // How many times a collider was brought up to date (built, rebuilt or
+    // placed anew) since the world began. A collider whose object did not
+    // move and whose fields did not change adds nothing, however many steps
+    // and ray casts pass. For tests and benchmarks.
+    std::uint64_t colliderUpdateCount() const;
 
 private:
     struct Impl;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,82 @@ TEST_F(ColliderTest, BoxDroppedOnTheGroundPlaneRestsOnItInOneLastingContact) {
     EXPECT_EQ(j->outline(), (Outline{"collisionEnter:Ground", "collisionStay*"}));
     EXPECT_EQ(j->first("collisionEnter")->collision.contacts[0].normal.y > 0.99f, true);
 }
+
+// A box that leaves the ground and comes back, flown once with the shortcut
+// for boxes clearly above the ground and once through Bullet's full test.
+struct GroundCase {
+    const char* name;
+    Vector3 groundAt;
+    Vector3 groundEuler;
+    Vector3 size;
+    Vector3 start;
+    Vector3 startEuler;
+    Vector3 velocity;
+    Vector3 spin;
+};
+
+class GroundContact : public ColliderTest, public ::testing::WithParamInterface<GroundCase> {
+protected:
+    struct Flight {
+        std::vector<float> poses;
+        Outline contacts;
+        float highest = -1e9f;   // above the ground's origin, along world up
+    };
+
+    Flight fly(bool skipsClearGround) {
+        const GroundCase& c = GetParam();
+        freshWorld({.skipsClearGroundTests = skipsClearGround});
+        GameObject* ground = at("Ground", c.groundAt);
+        ground->transform().setEulerAngles(c.groundEuler);
+        ground->addComponent<PlaneCollider>();
+        GameObject* box = at("Box", c.start);
+        box->transform().setEulerAngles(c.startEuler);
+        addBox(box, c.size);
+        // A child box too, as on the drone: the shortcut works per part of a compound.
+        addBox(at("Arm", {c.size.x, 0, 0}, box), {c.size.x, c.size.y, c.size.z});
+        Rigidbody* body = box->addComponent<Rigidbody>();
+        ContactJournal* j = journal(box);
+        body->setVelocity(c.velocity);
+        body->setAngularVelocity(c.spin);
+
+        Flight f;
+        for (int frame = 0; frame < 250; ++frame) {
+            stepFrames(1);
+            Vector3 p = box->transform().position();
+            Quaternion q = box->transform().rotation();
+            Vector3 v = body->velocity();
+            f.poses.insert(f.poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z});
+            f.highest = std::max(f.highest, p.y - c.groundAt.y);
+        }
+        f.contacts = j->outline();
+        return f;
+    }
+};
+
+TEST_P(GroundContact, SameFlightBitForBitAsTheFullTest) {
+    Flight quick = fly(true);
+    Flight full = fly(false);
+    // Not vacuous: the box was well clear of the ground and also touched it.
+    EXPECT_GT(full.highest, 1.5f);
+    ASSERT_FALSE(full.contacts.empty());
+    EXPECT_EQ(full.contacts.front(), "collisionEnter:Ground");
+    EXPECT_EQ(quick.contacts, full.contacts);
+    ASSERT_EQ(quick.poses.size(), full.poses.size());
+    EXPECT_EQ(std::memcmp(quick.poses.data(), full.poses.data(), quick.poses.size() * sizeof(float)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collider, GroundContact,
+    ::testing::Values(
+        GroundCase{"DroppedFlat", {0, 0, 0}, {}, {1, 1, 1}, {0, 4, 0}, {}, {}, {}},
+        GroundCase{"ThinPlateTumbling", {0, 0, 0}, {}, {0.28f, 0.02f, 0.28f}, {0, 3, 0}, {20, 0, 35}, {1, 0, 0},
+                   {4, 1, 6}},
+        GroundCase{"FastOntoRaisedTiltedGround", {0, 2, 0}, {0, 0, 20}, {0.5f, 0.2f, 0.5f}, {0, 6, 0}, {}, {2, -15, 0},
+                   {}},
+        GroundCase{"ThrownUpFromRest", {0, 0, 0}, {}, {0.6f, 0.3f, 0.6f}, {0, 0.15f, 0}, {}, {1, 7, 0}, {0, 2, 0}},
+        // Clear of the ground within one step, its last contact points still held.
+        GroundCase{"ShotUpFromRest", {0, 0, 0}, {}, {0.2f, 0.1f, 0.2f}, {0, 0.05f, 0}, {}, {0, 40, 0}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColliderTest, SwitchingASolidIntoATriggerLetsTheBodyThrough) {
     GameObject* floor = at("Floor", {0, -0.5f, 0});

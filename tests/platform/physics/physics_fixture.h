@@ -80,9 +80,9 @@ protected:
 
     void SetUp() override { freshWorld(); }
 
-    void freshWorld() {
+    void freshWorld(PhysicsWorldOptions options = {}) {
         rebuildEngine(kStep);
-        physics = engine().addService(std::make_unique<PhysicsWorld>());
+        physics = engine().addService(std::make_unique<PhysicsWorld>(options));
     }
 
     GameObject* at(const std::string& name, Vector3 localPosition, GameObject* parent = nullptr) {

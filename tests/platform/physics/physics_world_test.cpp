@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +118,80 @@ TEST_F(RaycastTest, MovedStaticColliderIsHitWhereItNowIs) {
     auto hit = physics->raycast({0, 0, 0}, Vector3::forward(), 100);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 2.5f, 1e-3);
+}
+
+// A change made to the near box (or its object) between two ray casts along
+// +z from the origin; the second cast must see it.
+struct ChangeCase {
+    const char* name;
+    std::function<void(GameObject& box, BoxCollider& collider)> change;
+    bool hitTriggers;
+    const char* expected;   // the object hit
+    float distance;
+};
+
+class RaycastAfterChange : public RaycastTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(RaycastAfterChange, SeesTheColliderAsItNowIs) {
+    const ChangeCase& c = GetParam();
+    auto before = physics->raycast({0, 0, 0}, Vector3::forward(), 100, c.hitTriggers);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->gameObject, nearBox);
+
+    c.change(*nearBox, *nearBox->getComponent<BoxCollider>());
+    auto after = physics->raycast({0, 0, 0}, Vector3::forward(), 100, c.hitTriggers);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->gameObject->name(), c.expected);
+    EXPECT_NEAR(after->distance, c.distance, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raycast, RaycastAfterChange,
+    ::testing::Values(
+        ChangeCase{"MovedCloser", [](GameObject& o, BoxCollider&) { o.transform().setPosition({0, 0, 3}); }, true,
+                   "Near", 2.5f},
+        ChangeCase{"MovedOffTheRay", [](GameObject& o, BoxCollider&) { o.transform().setPosition({3, 0, 5}); },
+                   true, "Far", 9.5f},
+        ChangeCase{"GrownLonger", [](GameObject&, BoxCollider& b) { b.size = {1, 1, 4}; }, true, "Near", 3},
+        ChangeCase{"ShrunkOffTheRay",
+                   [](GameObject& o, BoxCollider& b) {
+                       o.transform().setPosition({0.4f, 0, 5});
+                       b.size = {0.1f, 1, 1};
+                   },
+                   true, "Far", 9.5f},
+        ChangeCase{"CentreShifted", [](GameObject&, BoxCollider& b) { b.center = {0, 0, -2}; }, true, "Near", 2.5f},
+        ChangeCase{"ScaledByTheObject", [](GameObject& o, BoxCollider&) { o.transform().setLocalScale({1, 1, 3}); },
+                   true, "Near", 3.5f},
+        ChangeCase{"TurnedIntoATrigger", [](GameObject&, BoxCollider& b) { b.isTrigger = true; }, false, "Far", 9.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RaycastTest, KinematicBodyIsHitWhereItWasPlaced) {
+    GameObject* lift = at("Lift", {0, 0, 30});
+    addBox(lift, {1, 1, 1});
+    Rigidbody* body = lift->addComponent<Rigidbody>([](Rigidbody& r) { r.isKinematic = true; });
+    ASSERT_TRUE(physics->raycast({0, 0, 25}, Vector3::forward(), 10));
+
+    body->setPosition({0, 0, 27});
+    auto hit = physics->raycast({0, 0, 25}, Vector3::forward(), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, lift);
+    EXPECT_NEAR(hit->distance, 1.5f, 1e-3);
+}
+
+TEST_F(RaycastTest, CollidersThatNeitherMoveNorChangeCostNoUpdate) {
+    ASSERT_TRUE(physics->raycast({0, 0, 0}, Vector3::forward(), 100));
+    stepFrames(1);
+    const std::uint64_t settled = physics->colliderUpdateCount();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(physics->raycast({0, 0, 0}, Vector3::forward(), 100));
+        stepFrames(1);
+    }
+    EXPECT_EQ(physics->colliderUpdateCount(), settled);
+
+    nearBox->transform().setPosition({0, 0, 4});
+    ASSERT_TRUE(physics->raycast({0, 0, 0}, Vector3::forward(), 100));
+    ASSERT_TRUE(physics->raycast({0, 0, 0}, Vector3::forward(), 100));
+    EXPECT_EQ(physics->colliderUpdateCount(), settled + 1);
 }
 
 TEST_F(RaycastTest, NamesWhichColliderOfACompoundBodyWasHit) {
