@@ -1,6 +1,9 @@
 #include "app/play_runner.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <cinttypes>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -37,7 +40,9 @@
 #include "platform/ui/imgui_ui_backend.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_draw_list_hash.h"
 #include "platform/ui/ui_system.h"
+#include "platform/render/render_list_hash.h"
 
 namespace {
 
@@ -271,8 +276,12 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
     }
 
     EngineOptions engineOptions;
-    engineOptions.clock = std::make_unique<RealClock>();
-    engineOptions.workerMode = WorkerMode::Threads;
+    const bool isHashed = !options.drawHashPath.empty();
+    if (isHashed)
+        engineOptions.clock = std::make_unique<FixedClock>();
+    else
+        engineOptions.clock = std::make_unique<RealClock>();
+    engineOptions.workerMode = isHashed ? WorkerMode::Lockstep : WorkerMode::Threads;
     engineOptions.isHeadless = false;
     Engine engine(std::move(engineOptions));
     // Made first: OpenAL picks its output once, before any other thread runs.
@@ -330,7 +339,13 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
         err << "dronesim play: " << ui.error() << "\n";
         return kExitNoWindow;
     }
-    engine.addService(std::make_unique<UiSystem>(engine, std::move(ui).value()));
+    UiSystem* uiSystem = engine.addService(std::make_unique<UiSystem>(engine, std::move(ui).value()));
+    std::uint64_t uiHash = 0, renderHash = 0;
+    std::string hashes;
+    if (isHashed) {
+        uiSystem->setDrawListener([&](const UiDrawList& list) { uiHash = hashDrawList(list); });
+        renderer->setFrameListener([&](const RenderList& list) { renderHash = hashRenderList(list); });
+    }
     // After the UI, so a demo advert card draws over it and takes the pointer.
     engine.addService(std::make_unique<AdvertisingService>(engine, std::move(adProvider)));
 
@@ -345,8 +360,20 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
     }
 
     if (options.demoPilot) engine.addService(std::make_unique<DemoPilotHandover>());
-    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.isQuitRequested(); ++frame)
+    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.isQuitRequested(); ++frame) {
         engine.runFrame();
+        if (isHashed) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%d %016" PRIx64 " %016" PRIx64 "\n", frame, uiHash, renderHash);
+            hashes += line;
+        }
+    }
+    if (isHashed) {
+        if (Status written = writeTextFileAtomically(options.drawHashPath, hashes); !written) {
+            err << "dronesim play: cannot write the draw hashes: " << written.error() << "\n";
+            return kExitBadData;
+        }
+    }
 
     if (!options.screenshotPath.empty()) {
         if (!shot) {

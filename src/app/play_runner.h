@@ -24,6 +24,10 @@ struct PlayOptions {
     int height = 720;
     // The player's drone of each scene is flown by a DemoPilot (--demo-pilot).
     bool demoPilot = false;
+    // A text file of one line per frame, "frame ui-hash render-hash", of the
+    // UI draw list and the render list drawn; such a run uses a fixed 1/60 s
+    // frame and lockstep workers, so two runs of one build repeat exactly.
+    std::string drawHashPath;
 };
 
 // Exit statuses besides those of the headless runner (0, 1 bad data, 2 usage).

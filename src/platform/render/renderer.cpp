@@ -18,6 +18,7 @@ RenderList Renderer::beginFrame(Engine& engine) {
         m_gizmos.clear();
         m_gizmos.collect(engine.scene());
     }
+    if (m_frameListener) m_frameListener(list);
     return list;
 }
 

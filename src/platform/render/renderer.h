@@ -59,6 +59,11 @@ public:
     // The gizmos of the last frame drawn with the debug view on.
     const GizmoDrawer& gizmos() const { return m_gizmos; }
 
+    // Told, during render, of each frame's render list as it is drawn (for
+    // proving two runs draw the same); empty = nobody.
+    using FrameListener = std::function<void(const RenderList&)>;
+    void setFrameListener(FrameListener listener) { m_frameListener = std::move(listener); }
+
 protected:
     // Gathers what this frame draws, asks for the gizmos when the debug view
     // is on and fills lastFrame(). Each back end's render() starts with it.
@@ -79,5 +84,6 @@ private:
     bool m_isDebugView = false;
     FrameReport m_lastFrame;
     GizmoDrawer m_gizmos;
+    FrameListener m_frameListener;
     std::vector<ScreenshotRequest> m_screenshots;
 };

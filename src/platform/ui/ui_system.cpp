@@ -320,6 +320,7 @@ void UiSystem::pollInput(Engine&) {
 
 void UiSystem::render(Engine&) {
     buildDrawList();
+    if (m_drawListener) m_drawListener(m_drawList);
     if (m_backend) m_backend->render(*this, m_drawList);
 }
 

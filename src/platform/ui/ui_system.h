@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -55,6 +56,10 @@ public:
     const UiDrawList& buildDrawList();
     // The list of the last render (or buildDrawList).
     const UiDrawList& drawList() const { return m_drawList; }
+    // Told of each draw list as it is handed to the back end (for proving two
+    // runs draw the same); empty = nobody.
+    using DrawListener = std::function<void(const UiDrawList&)>;
+    void setDrawListener(DrawListener listener) { m_drawListener = std::move(listener); }
 
     // The topmost raycast-target element under a screen point, masks
     // respected; null when there is none.
@@ -104,6 +109,7 @@ private:
     SpriteLibrary m_sprites;
     Vector2 m_screenSize{1920, 1080};
     UiDrawList m_drawList;
+    DrawListener m_drawListener;
     // By pointer id: a fixed order, so events of one frame run the same way every run.
     std::map<int, PointerTrack> m_pointers;
     Ref<TextField> m_focused;
