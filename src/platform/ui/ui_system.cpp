@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/mask.h"
@@ -318,7 +319,13 @@ void UiSystem::pollInput(Engine&) {
     routeInput();
 }
 
-void UiSystem::render(Engine&) {
+void UiSystem::render(Engine& engine) {
+    // A list that nobody turns into pixels is not built: without a back end
+    // only a screenshot of this frame wants one.
+    if (!m_backend && !m_drawListener) {
+        const Renderer* renderer = engine.service<Renderer>();
+        if (!renderer || !renderer->hasScreenshotRequests()) return;
+    }
     buildDrawList();
     if (m_drawListener) m_drawListener(m_drawList);
     if (m_backend) m_backend->render(*this, m_drawList);

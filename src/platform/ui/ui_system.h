@@ -52,9 +52,11 @@ public:
     std::vector<Canvas*> canvases() const;
     // Lays every canvas out over the screen now.
     void layout();
-    // Builds the draw list now (render does it every frame).
+    // Builds the draw list now. Render builds it in a frame that draws it:
+    // always with a back end, else (headless) only in a frame a screenshot is
+    // taken of.
     const UiDrawList& buildDrawList();
-    // The list of the last render (or buildDrawList).
+    // The list of the last render that built one (or of buildDrawList).
     const UiDrawList& drawList() const { return m_drawList; }
     // Told of each draw list as it is handed to the back end (for proving two
     // runs draw the same); empty = nobody.
