@@ -61,6 +61,8 @@ public:
     void layout();
     // The snapshot of the last pass (run layout() first for a fresh one).
     const UiLayout& layoutSnapshot() const { return m_layout; }
+    // How many passes ran so far: what a profile or a test can watch.
+    std::uint64_t layoutPassCount() const { return m_layoutPass; }
     // For RectTransform: a layout value changed, or its Transform was written.
     void markLayoutChanged() { m_isLayoutChanged = true; }
     void noteTransformWrite();
