@@ -58,20 +58,29 @@ bool RectTransform::isPlacedByUi() const {
 }
 
 void RectTransform::freshen() const {
-    if (m_placed.by) m_placed.by->layout();
-}
-
-template <class Change>
-void RectTransform::edit(Change&& change) {
-    if (!isPlacedByUi()) {
-        relayout(change);
+    if (m_placed.by) {
+        m_placed.by->layout();
         return;
     }
+    // Not placed yet (new, or out of any canvas until now): a pass places it
+    // when a canvas holds it by now.
+    if (gameObject() && gameObject()->isLive())
+        if (auto* ui = engine().service<UiSystem>()) ui->layout();
+}
+
+template <class Value>
+void RectTransform::edit(Value& field, Value value) {
+    if (!isPlacedByUi()) {
+        relayout([&] { field = value; });
+        return;
+    }
+    // A panel sets its bars every frame, mostly to what they already are.
+    if (field == value) return;
     // A direct Transform write waiting to be taken up is taken up against the
     // rectangles before the change, as the immediate layout does.
     if (m_placed.by->hasPendingTransformWrites()) m_placed.by->layout();
-    change();
-    m_placed.by->markLayoutChanged();
+    field = value;
+    m_placed.by->markRectsChanged();
 }
 
 void RectTransform::adoptWithin(const Rect& parent) const {
@@ -96,10 +105,9 @@ Vector2 RectTransform::anchorPoint(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
-    if (m_placed.by) {
-        m_placed.by->layout();   // nothing while the layout is fresh or being made
-        if (m_placed.by->isPlacedByLatestPass(m_placed.pass)) return m_placed.rect;
-    }
+    // No pass for a size alone: while a size or an anchor changed since the
+    // pass, the rectangle is worked out from the values, as without a canvas.
+    if (m_placed.by && m_placed.by->isRectFresh(m_placed.pass)) return m_placed.rect;
     return rectWithin(m_isCanvasDriven ? Rect{} : parentRect());
 }
 
@@ -193,10 +201,10 @@ void RectTransform::relayout(const std::function<void()>& change) {
     applySubtree();
 }
 
-void RectTransform::setAnchorMin(Vector2 anchor) { edit([&] { m_anchorMin = anchor; }); }
-void RectTransform::setAnchorMax(Vector2 anchor) { edit([&] { m_anchorMax = anchor; }); }
-void RectTransform::setPivot(Vector2 pivot) { edit([&] { m_pivot = pivot; }); }
-void RectTransform::setSizeDelta(Vector2 size) { edit([&] { m_sizeDelta = size; }); }
+void RectTransform::setAnchorMin(Vector2 anchor) { edit(m_anchorMin, anchor); }
+void RectTransform::setAnchorMax(Vector2 anchor) { edit(m_anchorMax, anchor); }
+void RectTransform::setPivot(Vector2 pivot) { edit(m_pivot, pivot); }
+void RectTransform::setSizeDelta(Vector2 size) { edit(m_sizeDelta, size); }
 
 Vector2 RectTransform::anchoredPosition() const {
     freshen();
@@ -209,7 +217,9 @@ void RectTransform::setAnchoredPosition(Vector2 position) {
     if (isPlacedByUi()) {
         // The new value replaces whatever a direct write would have made of
         // it, so that write is not taken up any more.
-        if (gameObject() && m_hasWritten) m_writtenLocal = xy(gameObject()->transform().localPosition());
+        const Vector2 local = xy(gameObject()->transform().localPosition());
+        if (position == m_anchoredPosition && local == m_writtenLocal) return;
+        m_writtenLocal = local;
         m_anchoredPosition = position;
         m_placed.by->markLayoutChanged();
         return;
@@ -250,7 +260,8 @@ void RectTransform::setEulerAngles(Vector3 degrees) { transform().setEulerAngles
 Vector3 RectTransform::lossyScale() const { return transform().lossyScale(); }
 
 std::array<Vector3, 4> RectTransform::worldCorners() const {
-    Rect r = rect();   // runs a stale layout's pass first
+    freshen();
+    Rect r = rect();
     const Transform& t = transform();
     return {t.transformPoint({r.x, r.y, 0}), t.transformPoint({r.x, r.y + r.height, 0}),
             t.transformPoint({r.x + r.width, r.y + r.height, 0}), t.transformPoint({r.x + r.width, r.y, 0})};

@@ -110,9 +110,9 @@ private:
     // The layout pass placed this element with rectangle `area`.
     void placed(UiSystem& ui, std::uint64_t pass, const Rect& area);
     void adoptWithin(const Rect& parent) const;
-    // A layout value of the design changed.
-    template <class Change>
-    void edit(Change&& change);
+    // Sets a value that sizes or anchors the rectangle.
+    template <class Value>
+    void edit(Value& field, Value value);
 
     // Takes external writes of the Transform's local position into the
     // anchored position (self, then descendants, top down), lays the same

@@ -96,8 +96,14 @@ void UiSystem::layout() {
     // taken; then only a pass every time tells whether it moved.
     m_hasUntrackedElements = m_layout.hasUntrackedElements();
     m_isLayoutChanged = false;
+    m_areRectsChanged = false;
     m_hasPendingTransformWrites = false;
     m_isLayingOut = false;
+}
+
+bool UiSystem::isRectFresh(std::uint64_t pass) const {
+    return pass == m_layoutPass && m_layout.isBuilt() &&
+           (m_isLayingOut || (!m_areRectsChanged && m_layout.treeVersion() == m_engine->scene().treeVersion()));
 }
 
 void UiSystem::noteTransformWrite() {
@@ -339,6 +345,7 @@ void UiSystem::sceneUnloading(Engine&) {
     m_canvasIndex.clear();
     m_isCanvasIndexBuilt = false;
     m_isLayoutChanged = true;
+    m_areRectsChanged = true;
     m_pointers.clear();
     m_focused.reset();
     if (m_backend) m_backend->sceneUnloading();

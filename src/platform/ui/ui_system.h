@@ -65,6 +65,14 @@ public:
     std::uint64_t layoutPassCount() const { return m_layoutPass; }
     // For RectTransform: a layout value changed, or its Transform was written.
     void markLayoutChanged() { m_isLayoutChanged = true; }
+    // A size, anchor or pivot changed: rectangles of the snapshot are stale too.
+    void markRectsChanged() {
+        m_isLayoutChanged = true;
+        m_areRectsChanged = true;
+    }
+    // Whether the rectangle recorded by `pass` is still the element's rect():
+    // sizes change only through setters, a canvas pass or the tree.
+    bool isRectFresh(std::uint64_t pass) const;
     void noteTransformWrite();
     bool hasPendingTransformWrites() const { return m_hasPendingTransformWrites; }
     bool isPlacedByLatestPass(std::uint64_t pass) const { return pass == m_layoutPass && m_layout.isBuilt(); }
@@ -145,6 +153,7 @@ private:
     UiLayout m_layout;
     std::uint64_t m_layoutPass = 0;
     bool m_isLayoutChanged = true;
+    bool m_areRectsChanged = true;
     bool m_hasPendingTransformWrites = false;
     bool m_hasUntrackedElements = false;
     bool m_isLayingOut = false;
