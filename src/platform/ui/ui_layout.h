@@ -44,8 +44,10 @@ public:
         RectTransform* rect = nullptr;
         Mask* mask = nullptr;          // the first Mask on the object, switched on or not
         Rect area;                     // rect() of the element
-        Matrix4 toScreen;              // element space to screen pixels
-        UiClipRect maskBounds;         // the screen box of the rectangle (for a mask)
+        // After ensureMatrices(): element space to screen pixels, and for an
+        // element with a mask the screen box of its rectangle.
+        Matrix4 toScreen;
+        UiClipRect maskBounds;
         std::uint32_t parent = kNone;  // the entry of the parent object; kNone at a canvas
         std::uint32_t subtreeEnd = 0;  // one past the last entry below this one
         std::uint32_t firstGraphic = 0;
@@ -62,6 +64,7 @@ public:
 
     const std::vector<CanvasRange>& canvases() const { return m_canvases; }
     const std::vector<Entry>& entries() const { return m_entries; }
+    std::vector<Entry>& entries() { return m_entries; }
     // The graphics of an entry, in component order.
     const Graphic* const* graphicsOf(const Entry& entry) const { return m_graphics.data() + entry.firstGraphic; }
     Graphic* const* graphicsOf(const Entry& entry) { return m_graphics.data() + entry.firstGraphic; }
@@ -79,9 +82,14 @@ public:
     void build(const Scene& scene, const std::vector<Canvas*>& canvases, Vector2 screen, class UiSystem& ui,
                std::uint64_t pass);
     void clear();
+    // Works out the matrices and mask boxes of the last build, once: a
+    // headless frame that neither draws nor hit-tests never needs them.
+    void ensureMatrices();
 
 private:
-    void place(GameObject& object, std::uint32_t parent, class UiSystem& ui, std::uint64_t pass);
+    bool isStructureOf(const Scene& scene, const std::vector<Canvas*>& canvases) const;
+    void collect(GameObject& object, std::uint32_t parent);
+    void placeEntry(Entry& e, class UiSystem& ui, std::uint64_t pass);
 
     std::vector<CanvasRange> m_canvases;
     std::vector<Entry> m_entries;
@@ -90,4 +98,5 @@ private:
     Vector2 m_screenSize;
     bool m_isBuilt = false;
     bool m_hasUntracked = false;
+    bool m_hasMatrices = false;
 };

@@ -114,6 +114,7 @@ void UiSystem::noteTransformWrite() {
 
 template <class Visit>
 void UiSystem::forEachDrawn(Visit&& visit) {
+    m_layout.ensureMatrices();
     const auto& entries = m_layout.entries();
     for (const UiLayout::CanvasRange& range : m_layout.canvases()) {
         m_clips.clear();
@@ -159,6 +160,7 @@ const UiDrawList& UiSystem::buildDrawList() {
 
 GameObject* UiSystem::raycast(Vector2 point) {
     layout();
+    m_layout.ensureMatrices();
     const auto& entries = m_layout.entries();
     const auto& canvases = m_layout.canvases();
     // Backwards through the drawing order: the first hit is the topmost.
