@@ -33,6 +33,12 @@ class Scene;
 //   included (the pass lays them out as well): whether an object is active,
 //   a graphic enabled or a mask switched on is read when the list is walked,
 //   so switching them does not need a pass.
+// - Which objects it lists, with their components, is found again only
+//   when the tree version changes (or a listed rectangle or mask is asked to
+//   be destroyed); a pass over a steady tree only places the list again.
+// - Matrices and mask boxes are worked out on the first read after a pass
+//   (ensureMatrices): a headless frame that neither draws nor hit-tests
+//   never pays for them.
 // - The pointers are good while the tree version is unchanged; the UI
 //   system drops the snapshot when the scene unloads.
 class UiLayout {

@@ -63,19 +63,6 @@ public:
     const UiLayout& layoutSnapshot() const { return m_layout; }
     // How many passes ran so far: what a profile or a test can watch.
     std::uint64_t layoutPassCount() const { return m_layoutPass; }
-    // For RectTransform: a layout value changed, or its Transform was written.
-    void markLayoutChanged() { m_isLayoutChanged = true; }
-    // A size, anchor or pivot changed: rectangles of the snapshot are stale too.
-    void markRectsChanged() {
-        m_isLayoutChanged = true;
-        m_areRectsChanged = true;
-    }
-    // Whether the rectangle recorded by `pass` is still the element's rect():
-    // sizes change only through setters, a canvas pass or the tree.
-    bool isRectFresh(std::uint64_t pass) const;
-    void noteTransformWrite();
-    bool hasPendingTransformWrites() const { return m_hasPendingTransformWrites; }
-    bool isPlacedByLatestPass(std::uint64_t pass) const { return pass == m_layoutPass && m_layout.isBuilt(); }
     // Builds the draw list now. Render builds it in a frame that draws it:
     // always with a back end, else (headless) only in a frame a screenshot is
     // taken of.
@@ -115,6 +102,21 @@ public:
     void sceneUnloading(Engine& engine) override;
 
 private:
+    friend class RectTransform;
+    // For RectTransform: a position changed, or its Transform was written.
+    void markLayoutChanged() { m_isLayoutChanged = true; }
+    // A size, anchor or pivot changed: rectangles of the snapshot are stale too.
+    void markRectsChanged() {
+        m_isLayoutChanged = true;
+        m_areRectsChanged = true;
+    }
+    // Whether the rectangle recorded by `pass` is still the element's rect():
+    // sizes change only through setters, a canvas pass or the tree.
+    bool isRectFresh(std::uint64_t pass) const;
+    void noteTransformWrite();
+    bool hasPendingTransformWrites() const { return m_hasPendingTransformWrites; }
+    bool isPlacedByLatestPass(std::uint64_t pass) const { return pass == m_layoutPass && m_layout.isBuilt(); }
+
     struct PointerTrack {
         Vector2 position;
         Vector2 pressPosition;
