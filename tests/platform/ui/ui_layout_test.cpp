@@ -1,9 +1,11 @@
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
+#include "platform/render/null_renderer.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/ui_image.h"
 #include "ui_world.h"
@@ -62,6 +64,17 @@ TEST_F(UiLayoutSnapshot, NothingChangedRunsNoPassWhileSwitchingAndDrawingReadThe
     EXPECT_EQ(passesSinceSettled(), 1u);
     stepFrames(2);
     EXPECT_EQ(passesSinceSettled(), 1u);
+}
+
+TEST_F(UiLayoutSnapshot, HeadlessFramesBuildNoDrawListUnlessAScreenshotIsTaken) {
+    NullRenderer* renderer = engine().addService(std::make_unique<NullRenderer>());
+    stepFrames(2);
+    EXPECT_TRUE(ui().drawList().items.empty()) << "nothing turns it into pixels";
+
+    ASSERT_TRUE(renderer->saveScreenshot(documentsDir() / "shot.png"));
+    stepFrames(1);
+    ASSERT_EQ(ui().drawList().items.size(), 2u);
+    EXPECT_EQ(ui().drawList().items[1].object, badge);
 }
 
 // Hit tests after changes made since the last pass: each case changes the
