@@ -129,6 +129,9 @@ int runCli(int argc, char** argv) {
     play->add_option("--ads", playOptions.ads, "Advert provider: none (log only) or demo (placeholder card)")
         ->capture_default_str();
     play->add_flag("--demo-pilot", playOptions.demoPilot, "The demo pilot flies the player's drone through the gates");
+    play->add_option("--draw-hash", playOptions.drawHashPath,
+                     "Write per frame a hash of the UI draw list and of the render list to this file "
+                     "(runs on a fixed 1/60 s frame, so runs repeat)");
     play->add_option("--width", playOptions.width, "Window width")->capture_default_str()->check(wholeNumberFrom(1, 16384));
     play->add_option("--height", playOptions.height, "Window height")->capture_default_str()->check(wholeNumberFrom(1, 16384));
     play->add_option("--data-dir", playData, "Stored-settings folder (default: the user's, see README)");

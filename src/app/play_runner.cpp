@@ -1,18 +1,24 @@
 #include "app/play_runner.h"
 
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "platform/audio/openal_audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_system.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/render_list_hash.h"
 #include "platform/render/window.h"
 #include "platform/services/advertising.h"
 #include "platform/ui/imgui_ui_backend.h"
+#include "platform/ui/ui_draw_list_hash.h"
 #include "platform/ui/ui_system.h"
 
 int runPlay(const PlayOptions& options) { return runPlay(options, std::cerr); }
@@ -43,8 +49,12 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
     RunSetUp setUp = std::move(prepared).value();
 
     EngineOptions engineOptions;
-    engineOptions.clock = std::make_unique<RealClock>();
-    engineOptions.workerMode = WorkerMode::Threads;
+    const bool isHashed = !options.drawHashPath.empty();
+    if (isHashed)
+        engineOptions.clock = std::make_unique<FixedClock>();
+    else
+        engineOptions.clock = std::make_unique<RealClock>();
+    engineOptions.workerMode = isHashed ? WorkerMode::Lockstep : WorkerMode::Threads;
     engineOptions.isHeadless = false;
     engineOptions.folders = chosenFolders(options, UserFolders::fromEnvironment());
     Engine engine(std::move(engineOptions));
@@ -103,7 +113,13 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
         err << "dronesim play: " << ui.error() << "\n";
         return kExitNoWindow;
     }
-    engine.addService(std::make_unique<UiSystem>(engine, std::move(ui).value()));
+    UiSystem* uiSystem = engine.addService(std::make_unique<UiSystem>(engine, std::move(ui).value()));
+    std::uint64_t uiHash = 0, renderHash = 0;
+    std::string hashes;
+    if (isHashed) {
+        uiSystem->setDrawListener([&](const UiDrawList& list) { uiHash = hashDrawList(list); });
+        renderer->setFrameListener([&](const RenderList& list) { renderHash = hashRenderList(list); });
+    }
     // After the UI, so a demo advert card draws over it and takes the pointer.
     engine.addService(std::make_unique<AdvertisingService>(engine, std::move(setUp.adProvider)));
 
@@ -111,8 +127,20 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
         err << "dronesim play: " << started.error() << "\n";
         return kExitBadData;
     }
-    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.isQuitRequested(); ++frame)
+    for (int frame = 0; (options.frames < 0 || frame < options.frames) && !engine.isQuitRequested(); ++frame) {
         engine.runFrame();
+        if (isHashed) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%d %016" PRIx64 " %016" PRIx64 "\n", frame, uiHash, renderHash);
+            hashes += line;
+        }
+    }
+    if (isHashed) {
+        if (Status written = writeTextFileAtomically(options.drawHashPath, hashes); !written) {
+            err << "dronesim play: cannot write the draw hashes: " << written.error() << "\n";
+            return kExitBadData;
+        }
+    }
 
     if (!options.screenshotPath.empty()) {
         if (!shot) {

@@ -16,6 +16,10 @@ struct PlayOptions : SceneRunOptions {
     bool isFullscreen = false;
     int width = 1280;    // window size in points
     int height = 720;
+    // A text file of one line per frame, "frame ui-hash render-hash", of the
+    // UI draw list and the render list drawn; such a run uses a fixed 1/60 s
+    // frame and lockstep workers, so two runs of one build repeat exactly.
+    std::string drawHashPath;
 };
 
 // Exit statuses besides those of run_setup.h (0, 1 bad data, 2 usage).

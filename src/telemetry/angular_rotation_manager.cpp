@@ -25,6 +25,7 @@ void AngularRotationManager::fixedUpdate() {
     Text* label = _text.get();
     if (!label) return;
     const Vector3& r = _localAngularRotation;
+    if (!m_shown.changes(label, r)) return;
     label->text = std::string("(").append(formatNumber(r.x, "F0")) + ", " + formatNumber(r.y, "F0") + ", " +
                   formatNumber(r.z, "F0") + ")";
 }

@@ -2,6 +2,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/math/vector3.h"
+#include "telemetry/shown_value.h"
 
 class Rigidbody;
 class Text;
@@ -23,4 +24,5 @@ private:
     // The rate shown last.
     Vector3 _localAngularRotation;
     Ref<Text> _text;
+    ShownValue<Vector3> m_shown;
 };

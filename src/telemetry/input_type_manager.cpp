@@ -37,6 +37,7 @@ void InputTypeManager::DrawControllerText() {
 void InputTypeManager::SetTextAndFont(const std::string& m_text, int m_fontSize) {
     Text* label = controller.get();
     if (!label) return;
-    label->fontSize = m_fontSize;
-    label->text = m_text;
+    // Set every frame with the same values: assigned only when they differ.
+    if (label->fontSize != m_fontSize) label->fontSize = m_fontSize;
+    if (label->text != m_text) label->text = m_text;
 }

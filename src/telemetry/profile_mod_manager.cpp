@@ -54,6 +54,7 @@ void ProfileModManager::DrawProfileText() {
 void ProfileModManager::SetTextAndFont(const std::string& m_text, int m_fontSize) {
     Text* label = profileType.get();
     if (!label) return;
-    label->fontSize = m_fontSize;
-    label->text = m_text;
+    // Set every frame with the same values: assigned only when they differ.
+    if (label->fontSize != m_fontSize) label->fontSize = m_fontSize;
+    if (label->text != m_text) label->text = m_text;
 }

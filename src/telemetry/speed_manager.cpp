@@ -17,5 +17,6 @@ void SpeedManager::lateUpdate() {
     const Rigidbody* body = trackingObject.get();
     Text* label = droneVelocity.get();
     if (!body || !label) return;
-    label->text = formatNumber(body->velocity().length() * 3.6f, "f2");
+    const float kmh = body->velocity().length() * 3.6f;
+    if (m_shown.changes(label, kmh)) label->text = formatNumber(kmh, "f2");
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "telemetry/shown_value.h"
 
 class Rigidbody;
 class Text;
@@ -17,4 +18,7 @@ public:
     Ref<Text> droneVelocity;
 
     void lateUpdate() override;
+
+private:
+    ShownValue<float> m_shown;
 };

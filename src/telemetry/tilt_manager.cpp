@@ -22,8 +22,13 @@ void TiltManager::lateUpdate() {
     const GameObject* tracked = trackingObject.get();
     if (!tracked) return;
     const Vector3 angles = tracked->transform().eulerAngles();
-    if (Text* label = frontTilt.get()) label->text = formatNumber(angles.x, "f0");
-    if (Text* label = sideTilt.get()) label->text = formatNumber(angles.z, "f0");
-    if (UiImage* picture = frontTilt_visual.get()) picture->transform().setEulerAngles({0, 0, -angles.x});
-    if (UiImage* picture = sideTilt_visual.get()) picture->transform().setEulerAngles({0, 0, angles.z});
+    if (Text* label = frontTilt.get(); label && m_frontText.changes(label, angles.x))
+        label->text = formatNumber(angles.x, "f0");
+    if (Text* label = sideTilt.get(); label && m_sideText.changes(label, angles.z))
+        label->text = formatNumber(angles.z, "f0");
+    // A turn is a Transform write, which has the UI lay out again.
+    if (UiImage* picture = frontTilt_visual.get(); picture && m_frontVisual.changes(picture, angles.x))
+        picture->transform().setEulerAngles({0, 0, -angles.x});
+    if (UiImage* picture = sideTilt_visual.get(); picture && m_sideVisual.changes(picture, angles.z))
+        picture->transform().setEulerAngles({0, 0, angles.z});
 }

@@ -3,6 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "telemetry/shown_value.h"
 
 class GameObject;
 class Text;
@@ -26,4 +27,7 @@ public:
     Ref<UiImage> sideTilt_visual;
 
     void lateUpdate() override;
+
+private:
+    ShownValue<float> m_frontText, m_sideText, m_frontVisual, m_sideVisual;
 };

@@ -17,7 +17,7 @@ Status NullRenderer::saveScreenshot(const std::filesystem::path& path, int scale
     return queueScreenshot(path, scale, std::move(done));
 }
 
-void NullRenderer::render(Engine& engine) { (void)beginFrame(engine); }
+void NullRenderer::render(Engine& engine) { skipFrame(engine); }
 
 void NullRenderer::endFrame(Engine& engine) {
     auto requests = takeScreenshotRequests();

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/render/renderer.h"
 
-// The renderer of headless runs and tests: gathers every frame exactly as the
-// real one does (cameras, counts, gizmos in the debug view) and draws
-// nothing. A screenshot is a picture of one colour, the shown camera's
+// The renderer of headless runs and tests: draws nothing, so it gathers no
+// render list unless the debug view (gizmos) or a screenshot needs one;
+// lastFrame() is worked out when asked for. A screenshot is a picture of one colour, the shown camera's
 // background colour (black without a camera), at the asked size: the file
 // and its size are as in the game, the content is not.
 class NullRenderer : public Renderer {

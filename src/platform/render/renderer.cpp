@@ -8,8 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/spark_emitter.h"
 
-RenderList Renderer::beginFrame(Engine& engine) {
-    RenderList list = RenderList::gather(engine.scene());
+void Renderer::fillReport(const RenderList& list) const {
     m_lastFrame = {};
     for (Camera* c : list.cameras) m_lastFrame.cameras.emplace_back(c);
     m_lastFrame.meshCount = static_cast<int>(list.meshes.size());
@@ -17,10 +16,31 @@ RenderList Renderer::beginFrame(Engine& engine) {
     m_lastFrame.lightCount = static_cast<int>(list.lights.size());
     for (const SparkEmitter* e : list.sparkEmitters) m_lastFrame.sparkCount += static_cast<int>(e->sparks().size());
     m_lastFrame.isDebugView = m_isDebugView;
+}
+
+const FrameReport& Renderer::lastFrame() const {
+    if (Engine* engine = std::exchange(m_unreportedEngine, nullptr))
+        fillReport(RenderList::gather(engine->scene()));
+    return m_lastFrame;
+}
+
+void Renderer::skipFrame(Engine& engine) {
+    if (m_isDebugView || m_frameListener || !m_screenshots.empty()) {
+        (void)beginFrame(engine);
+        return;
+    }
+    m_unreportedEngine = &engine;
+}
+
+RenderList Renderer::beginFrame(Engine& engine) {
+    m_unreportedEngine = nullptr;
+    RenderList list = RenderList::gather(engine.scene());
+    fillReport(list);
     if (m_isDebugView) {
         m_gizmos.clear();
         m_gizmos.collect(engine.scene());
     }
+    if (m_frameListener) m_frameListener(list);
     return list;
 }
 

@@ -65,14 +65,29 @@ public:
     void setDebugViewEnabled(bool isEnabled) { m_isDebugView = isEnabled; }
     void toggleDebugView() { m_isDebugView = !m_isDebugView; }
 
-    const FrameReport& lastFrame() const { return m_lastFrame; }
+    // What the last frame showed. A back end that draws fills it every frame;
+    // one that draws nothing (the null renderer) gathers nothing while nobody
+    // asks, and works it out here, on the first ask after the frame, from the
+    // scene as it then is.
+    const FrameReport& lastFrame() const;
+    // A screenshot is waiting for the frame being made, so whatever draws
+    // into it (the UI) has to draw this frame.
+    bool hasScreenshotRequests() const { return !m_screenshots.empty(); }
     // The gizmos of the last frame drawn with the debug view on.
     const GizmoDrawer& gizmos() const { return m_gizmos; }
+
+    // Told, during render, of each frame's render list as it is drawn (for
+    // proving two runs draw the same); empty = nobody.
+    using FrameListener = std::function<void(const RenderList&)>;
+    void setFrameListener(FrameListener listener) { m_frameListener = std::move(listener); }
 
 protected:
     // Gathers what this frame draws, asks for the gizmos when the debug view
     // is on and fills lastFrame(). Each back end's render() starts with it.
     RenderList beginFrame(Engine& engine);
+    // For a back end that draws nothing: lastFrame() is gathered when asked
+    // for, unless the debug view or a screenshot needs the frame's list now.
+    void skipFrame(Engine& engine);
 
     struct ScreenshotRequest {
         std::filesystem::path path;
@@ -90,7 +105,11 @@ protected:
 
 private:
     bool m_isDebugView = false;
-    FrameReport m_lastFrame;
+    void fillReport(const RenderList& list) const;
+    // Set by skipFrame: lastFrame() still has to be gathered from this engine.
+    mutable Engine* m_unreportedEngine = nullptr;
+    mutable FrameReport m_lastFrame;
     GizmoDrawer m_gizmos;
+    FrameListener m_frameListener;
     std::vector<ScreenshotRequest> m_screenshots;
 };

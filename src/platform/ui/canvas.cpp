@@ -63,3 +63,15 @@ void Canvas::layout(Vector2 screen) {
         if (t.localScale() != scale) t.setLocalScale(scale);
     });
 }
+
+bool Canvas::isPlacedFor(Vector2 screen) const {
+    auto* rt = gameObject()->getComponent<RectTransform>();
+    if (!rt) return true;   // layout() places nothing either
+    const float s = scaleFor(screen);
+    const Transform& t = transform();
+    return m_scale == s && rt->m_isCanvasDriven && rt->m_anchorMin == Vector2{0, 0} &&
+           rt->m_anchorMax == Vector2{0, 0} && rt->m_pivot == Vector2{0.5f, 0.5f} &&
+           rt->m_sizeDelta == Vector2{screen.x / s, screen.y / s} &&
+           t.position() == Vector3{screen.x * 0.5f, screen.y * 0.5f, 0} && t.rotation() == Quaternion::identity() &&
+           t.localScale() == Vector3{s, s, s};
+}

@@ -38,6 +38,9 @@ public:
     // elements again. The UI system does it every frame; the canvas also does
     // it when it wakes, so positions are right before the first frame.
     void layout(Vector2 screenPixels);
+    // Whether the canvas is placed over a screen of that size as layout()
+    // would place it (so only its elements may need a pass).
+    bool isPlacedFor(Vector2 screenPixels) const;
 
     void awake() override;
 

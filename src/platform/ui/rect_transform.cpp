@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/fields/field_codec.h"
 #include "platform/ui/rect_codec.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -30,7 +31,65 @@ RectTransform& RectTransform::require(GameObject& object) {
     return *object.addComponent<RectTransform>();
 }
 
+RectTransform::~RectTransform() {
+    if (gameObject() && gameObject()->transform().listener() == this) gameObject()->transform().setListener(nullptr);
+}
+
 void RectTransform::awake() { apply(); }
+
+// ------------------------------------------------------- the layout pass
+
+void RectTransform::placed(UiSystem& ui, std::uint64_t pass, const Rect& area) {
+    m_placed.by = &ui;
+    m_placed.pass = pass;
+    m_placed.rect = area;
+    // UI objects carry no physics body, so the slot is free; where it is
+    // taken the UI system finds out and lays out every frame instead.
+    Transform& t = gameObject()->transform();
+    if (!t.listener()) t.setListener(this);
+}
+
+void RectTransform::onTransformChanged() {
+    if (m_placed.by) m_placed.by->noteTransformWrite();
+}
+
+bool RectTransform::isPlacedByUi() const {
+    return m_placed.by && m_placed.by->isPlacedByLatestPass(m_placed.pass);
+}
+
+void RectTransform::freshen() const {
+    if (m_placed.by) {
+        m_placed.by->layout();
+        return;
+    }
+    // Not placed yet (new, or out of any canvas until now): a pass places it
+    // when a canvas holds it by now.
+    if (gameObject() && gameObject()->isLive())
+        if (auto* ui = engine().service<UiSystem>()) ui->layout();
+}
+
+template <class Value>
+void RectTransform::edit(Value& field, Value value) {
+    if (!isPlacedByUi()) {
+        relayout([&] { field = value; });
+        return;
+    }
+    // A panel sets its bars every frame, mostly to what they already are.
+    if (field == value) return;
+    // A direct Transform write waiting to be taken up is taken up against the
+    // rectangles before the change, as the immediate layout does.
+    if (m_placed.by->hasPendingTransformWrites()) m_placed.by->layout();
+    field = value;
+    m_placed.by->markRectsChanged();
+}
+
+void RectTransform::adoptWithin(const Rect& parent) const {
+    if (!m_hasWritten || m_isCanvasDriven || !gameObject()) return;
+    Vector2 local = xy(gameObject()->transform().localPosition());
+    if (local == m_writtenLocal) return;
+    m_anchoredPosition = local - anchorPoint(parent);
+    m_writtenLocal = local;
+}
 
 // ------------------------------------------------------------------ layout
 
@@ -45,7 +104,12 @@ Vector2 RectTransform::anchorPoint(const Rect& parent) const {
     return parent.pointAt(lerp2(m_anchorMin, m_anchorMax, m_pivot));
 }
 
-Rect RectTransform::rect() const { return rectWithin(m_isCanvasDriven ? Rect{} : parentRect()); }
+Rect RectTransform::rect() const {
+    // No pass for a size alone: while a size or an anchor changed since the
+    // pass, the rectangle is worked out from the values, as without a canvas.
+    if (m_placed.by && m_placed.by->isRectFresh(m_placed.pass)) return m_placed.rect;
+    return rectWithin(m_isCanvasDriven ? Rect{} : parentRect());
+}
 
 Rect RectTransform::rectWithin(const Rect& parent) const {
     Vector2 size = m_sizeDelta;
@@ -137,18 +201,29 @@ void RectTransform::relayout(const std::function<void()>& change) {
     applySubtree();
 }
 
-void RectTransform::setAnchorMin(Vector2 anchor) { relayout([&] { m_anchorMin = anchor; }); }
-void RectTransform::setAnchorMax(Vector2 anchor) { relayout([&] { m_anchorMax = anchor; }); }
-void RectTransform::setPivot(Vector2 pivot) { relayout([&] { m_pivot = pivot; }); }
-void RectTransform::setSizeDelta(Vector2 size) { relayout([&] { m_sizeDelta = size; }); }
+void RectTransform::setAnchorMin(Vector2 anchor) { edit(m_anchorMin, anchor); }
+void RectTransform::setAnchorMax(Vector2 anchor) { edit(m_anchorMax, anchor); }
+void RectTransform::setPivot(Vector2 pivot) { edit(m_pivot, pivot); }
+void RectTransform::setSizeDelta(Vector2 size) { edit(m_sizeDelta, size); }
 
 Vector2 RectTransform::anchoredPosition() const {
+    freshen();
     adopt();
     return m_anchoredPosition;
 }
 
 void RectTransform::setAnchoredPosition(Vector2 position) {
     // Only this element moves; its children keep their local positions.
+    if (isPlacedByUi()) {
+        // The new value replaces whatever a direct write would have made of
+        // it, so that write is not taken up any more.
+        const Vector2 local = xy(gameObject()->transform().localPosition());
+        if (position == m_anchoredPosition && local == m_writtenLocal) return;
+        m_writtenLocal = local;
+        m_anchoredPosition = position;
+        m_placed.by->markLayoutChanged();
+        return;
+    }
     adopt();
     m_anchoredPosition = position;
     apply();
@@ -156,7 +231,10 @@ void RectTransform::setAnchoredPosition(Vector2 position) {
 
 // --------------------------------------------------------------- transform
 
-Vector3 RectTransform::localPosition() const { return transform().localPosition(); }
+Vector3 RectTransform::localPosition() const {
+    freshen();
+    return transform().localPosition();
+}
 void RectTransform::setLocalPosition(Vector3 position) {
     transform().setLocalPosition(position);
     adopt();
@@ -167,7 +245,10 @@ Vector3 RectTransform::localEulerAngles() const { return transform().localEulerA
 void RectTransform::setLocalEulerAngles(Vector3 degrees) { transform().setLocalEulerAngles(degrees); }
 Vector3 RectTransform::localScale() const { return transform().localScale(); }
 void RectTransform::setLocalScale(Vector3 scale) { transform().setLocalScale(scale); }
-Vector3 RectTransform::position() const { return transform().position(); }
+Vector3 RectTransform::position() const {
+    freshen();
+    return transform().position();
+}
 void RectTransform::setPosition(Vector3 position) {
     transform().setPosition(position);
     adopt();
@@ -179,6 +260,7 @@ void RectTransform::setEulerAngles(Vector3 degrees) { transform().setEulerAngles
 Vector3 RectTransform::lossyScale() const { return transform().lossyScale(); }
 
 std::array<Vector3, 4> RectTransform::worldCorners() const {
+    freshen();
     Rect r = rect();
     const Transform& t = transform();
     return {t.transformPoint({r.x, r.y, 0}), t.transformPoint({r.x, r.y + r.height, 0}),
@@ -188,6 +270,7 @@ std::array<Vector3, 4> RectTransform::worldCorners() const {
 Vector2 RectTransform::worldToLocal(Vector2 worldPoint) const {
     // The overlay is seen straight on: solve in the screen plane with the
     // element's axes as drawn (a tilted element maps points as it appears).
+    freshen();
     const Transform& t = transform();
     Vector3 origin = t.position();
     Vector3 ax = t.transformVector({1, 0, 0});

@@ -9,6 +9,8 @@
 #include "platform/math/vector2.h"
 #include "platform/ui/rect.h"
 
+class UiSystem;
+
 // The 2-D layout of a UI element, kept on the element's own Transform.
 //
 // The element's rectangle is laid out against its parent's rectangle: the
@@ -25,9 +27,16 @@
 // position, against the parent rectangle of that moment. On a screen-space
 // canvas, world units are screen pixels with the origin at the bottom-left
 // corner of the screen and y up.
-class RectTransform : public Component {
+//
+// Below an active root canvas the UI system's layout pass places elements
+// (UiLayout): a setter only marks the layout changed, and a getter that
+// needs the result (rect, positions, corners) runs the pass first, so it
+// sees the new layout at once. Elsewhere (no canvas above, or no UI system)
+// a setter lays its subtree out at once.
+class RectTransform : public Component, private TransformListener {
 public:
     DRONESIM_COMPONENT(RectTransform)
+    ~RectTransform() override;
 
     Vector2 anchorMin() const { return m_anchorMin; }
     void setAnchorMin(Vector2 anchor);
@@ -88,6 +97,22 @@ public:
 
 private:
     friend class Canvas;
+    friend class UiLayout;
+
+    // A write to the Transform (this one's or an ancestor's) outside the
+    // layout pass: the UI system's layout is stale.
+    void onTransformChanged() override;
+    // Whether the UI system's layout places this element now: setters only
+    // mark it changed then.
+    bool isPlacedByUi() const;
+    // Runs the UI system's pass when its layout is stale.
+    void freshen() const;
+    // The layout pass placed this element with rectangle `area`.
+    void placed(UiSystem& ui, std::uint64_t pass, const Rect& area);
+    void adoptWithin(const Rect& parent) const;
+    // Sets a value that sizes or anchors the rectangle.
+    template <class Value>
+    void edit(Value& field, Value value);
 
     // Takes external writes of the Transform's local position into the
     // anchored position (self, then descendants, top down), lays the same
@@ -137,4 +162,16 @@ private:
     // A root canvas places this rectangle itself (screen size, scale).
     bool m_isCanvasDriven = false;
     mutable ChildRectCache m_childRects;
+    // Set by the UI system's layout pass; `rect` is rect() while `pass` is
+    // the system's latest pass.
+    struct Placed {
+        Placed() = default;
+        // A copy (a template's instance) has not been placed yet.
+        Placed(const Placed&) {}
+        Placed& operator=(const Placed&) { return *this; }
+        UiSystem* by = nullptr;
+        std::uint64_t pass = 0;
+        Rect rect;
+    };
+    mutable Placed m_placed;
 };

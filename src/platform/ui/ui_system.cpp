@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/mask.h"
@@ -14,94 +15,6 @@
 #include "platform/ui/text_field.h"
 
 namespace {
-
-struct Clip {
-    bool isClipped = false;
-    UiClipRect rect;
-};
-
-UiClipRect screenBounds(const RectTransform& rt) {
-    auto corners = rt.worldCorners();
-    UiClipRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const auto& c : corners) {
-        r.xMin = std::min(r.xMin, c.x);
-        r.yMin = std::min(r.yMin, c.y);
-        r.xMax = std::max(r.xMax, c.x);
-        r.yMax = std::max(r.yMax, c.y);
-    }
-    return r;
-}
-
-// Where an element of a walk sits: its rectangle and its element-to-screen
-// matrix, each worked out from its parent's on first use. The plain queries
-// (RectTransform::rect, Transform::localToWorldMatrix) climb to the root for
-// every element, so a deep HUD cost the square of its depth each frame; this
-// takes the same steps in the same order, so the values are the same to the
-// bit. Valid while the walk runs: drawing moves and resizes nothing.
-class Placement {
-public:
-    Placement(const GameObject& object, const RectTransform* rt, const Placement* parent)
-        : m_object(object), m_rt(rt), m_parent(parent) {}
-
-    // Null for an element without a RectTransform.
-    const RectTransform* rectTransform() const { return m_rt; }
-
-    // Only for an element with a RectTransform.
-    const Rect& rect() const {
-        if (!m_rect) {
-            if (!m_parent)
-                m_rect = m_rt->rect();
-            else
-                m_rect = m_rt->rectWithin(m_parent->m_rt ? m_parent->rect() : Rect{});
-        }
-        return *m_rect;
-    }
-
-    const Matrix4& toScreen() const {
-        if (!m_toScreen) {
-            const Transform& t = m_object.transform();
-            if (!m_parent)
-                m_toScreen = t.localToWorldMatrix();
-            else
-                m_toScreen = m_parent->toScreen() * Matrix4::trs(t.localPosition(), t.localRotation(), t.localScale());
-        }
-        return *m_toScreen;
-    }
-
-private:
-    const GameObject& m_object;
-    const RectTransform* m_rt;
-    const Placement* m_parent;   // the parent object's; null at the walk's root
-    mutable std::optional<Rect> m_rect;
-    mutable std::optional<Matrix4> m_toScreen;
-};
-
-// Visits the active objects below a canvas in drawing order (depth first,
-// children in order), each with its placement and the clip of the masks
-// above it; `mask` is the object's enabled Mask, if any.
-template <class Visit>
-void walk(GameObject& object, const Placement* parent, const Clip& clip, Visit& visit) {
-    if (!object.activeInHierarchy()) return;
-    // Both looked up in one pass over the components (each is the first one
-    // not asked to be destroyed, as getComponent gives).
-    RectTransform* rt = nullptr;
-    Mask* mask = nullptr;
-    for (const auto& c : object.components()) {
-        if (c->isDestroyRequested()) continue;
-        if (!rt) rt = componentAs<RectTransform>(c.get());
-        if (!mask) mask = componentAs<Mask>(c.get());
-    }
-    const Placement placement(object, rt, parent);
-    if (mask && !mask->enabled()) mask = nullptr;
-    visit(object, placement, mask, clip);
-    Clip inner = clip;
-    if (mask && rt) {
-        UiClipRect bounds = screenBounds(*rt);
-        inner.rect = clip.isClipped ? clip.rect.intersected(bounds) : bounds;
-        inner.isClipped = true;
-    }
-    for (std::size_t i = 0; i < object.childCount(); ++i) walk(*object.child(i), &placement, inner, visit);
-}
 
 bool hasHandler(const GameObject& object) {
     for (const auto& c : object.components())
@@ -133,9 +46,94 @@ std::vector<Canvas*> UiSystem::canvases() const {
     return out;
 }
 
+void UiSystem::collectDrawnCanvases() {
+    const Scene& scene = m_engine->scene();
+    // Which canvases exist, and which sit below no other, changes only with the tree.
+    if (!m_isCanvasIndexBuilt || m_canvasIndexVersion != scene.treeVersion()) {
+        m_canvasIndex.clear();
+        for (Canvas* c : scene.findObjectsOfType<Canvas>(true)) m_canvasIndex.push_back({c, c->isRootCanvas()});
+        m_canvasIndexVersion = scene.treeVersion();
+        m_isCanvasIndexBuilt = true;
+    }
+    m_drawnCanvases.clear();
+    for (const IndexedCanvas& entry : m_canvasIndex) {
+        Canvas* c = entry.canvas;
+        if (!entry.isRoot || c->isDestroyRequested() || !c->isActiveAndEnabled()) continue;
+        // By sortingOrder, scene order among equals (an insertion sort keeps
+        // it stable without a buffer; there are a handful of canvases).
+        auto at = m_drawnCanvases.end();
+        while (at != m_drawnCanvases.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+        m_drawnCanvases.insert(at, c);
+    }
+}
+
+bool UiSystem::isLayoutStale(Vector2 screen) const {
+    if (m_isLayoutChanged || !m_layout.isBuilt() || m_hasUntrackedElements || m_isInspectorVisible) return true;
+    if (m_layout.treeVersion() != m_engine->scene().treeVersion() || m_layout.screenSize() != screen) return true;
+    const auto& built = m_layout.canvases();
+    if (built.size() != m_drawnCanvases.size()) return true;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const Canvas* c = m_drawnCanvases[i];
+        if (built[i].canvas != c || built[i].sortingOrder != c->sortingOrder || built[i].scale != c->scaleFor(screen))
+            return true;
+    }
+    return false;
+}
+
 void UiSystem::layout() {
+    if (m_isLayingOut) return;
     const Vector2 screen = screenSize();
-    for (Canvas* c : canvases()) c->layout(screen);
+    collectDrawnCanvases();
+    if (!isLayoutStale(screen)) return;
+    m_isLayingOut = true;
+    ++m_layoutPass;
+    // A canvas placed anew (its first pass, a new screen size or scale) lays
+    // its elements out itself, taking up direct writes against its old size.
+    for (Canvas* c : m_drawnCanvases)
+        if (!c->isPlacedFor(screen)) c->layout(screen);
+    m_layout.build(m_engine->scene(), m_drawnCanvases, screen, *this, m_layoutPass);
+    // Each element hears of writes to its Transform unless that slot was
+    // taken; then only a pass every time tells whether it moved.
+    m_hasUntrackedElements = m_layout.hasUntrackedElements();
+    m_isLayoutChanged = false;
+    m_areRectsChanged = false;
+    m_hasPendingTransformWrites = false;
+    m_isLayingOut = false;
+}
+
+bool UiSystem::isRectFresh(std::uint64_t pass) const {
+    return pass == m_layoutPass && m_layout.isBuilt() &&
+           (m_isLayingOut || (!m_areRectsChanged && m_layout.treeVersion() == m_engine->scene().treeVersion()));
+}
+
+void UiSystem::noteTransformWrite() {
+    if (m_isLayingOut) return;
+    m_isLayoutChanged = true;
+    m_hasPendingTransformWrites = true;
+}
+
+template <class Visit>
+void UiSystem::forEachDrawn(Visit&& visit) {
+    m_layout.ensureMatrices();
+    const auto& entries = m_layout.entries();
+    for (const UiLayout::CanvasRange& range : m_layout.canvases()) {
+        m_clips.clear();
+        for (std::uint32_t i = range.first; i < range.end;) {
+            const UiLayout::Entry& e = entries[i];
+            while (!m_clips.empty() && i >= m_clips.back().end) m_clips.pop_back();
+            if (!e.object->activeInHierarchy()) {
+                i = e.subtreeEnd;
+                continue;
+            }
+            const Mask* mask = e.mask && e.mask->enabled() && !e.mask->isDestroyRequested() ? e.mask : nullptr;
+            const bool isClipped = !m_clips.empty();
+            const UiClipRect clip = isClipped ? m_clips.back().rect : UiClipRect{};
+            visit(e, mask, isClipped, clip);
+            if (mask && e.rect && e.subtreeEnd > i + 1)
+                m_clips.push_back({e.subtreeEnd, isClipped ? clip.intersected(e.maskBounds) : e.maskBounds});
+            ++i;
+        }
+    }
 }
 
 const UiDrawList& UiSystem::buildDrawList() {
@@ -143,46 +141,59 @@ const UiDrawList& UiSystem::buildDrawList() {
     m_drawList.clear();
     m_drawList.screenSize = screenSize();
     const double now = m_engine->time().timeAsDouble();
-    // One list for every object's graphics, and the object's matrix only
-    // once it has one to draw: most objects of a HUD are frames and groups.
-    std::vector<Graphic*> graphics;
-    auto visit = [&](GameObject& object, const Placement& placement, const Mask* mask, const Clip& clip) {
-        const RectTransform* rt = placement.rectTransform();
-        if (!rt) return;
+    forEachDrawn([&](const UiLayout::Entry& e, const Mask* mask, bool isClipped, const UiClipRect& clip) {
+        if (!e.rect || e.graphicCount == 0) return;
         if (mask && !mask->showMaskGraphic) return;
-        graphics.clear();
-        for (const auto& c : object.components())
-            if (auto* g = componentAs<Graphic>(c.get()); g && !c->isDestroyRequested()) graphics.push_back(g);
+        // The context only once the element has something to draw: most
+        // elements of a HUD are frames and groups.
         std::optional<UiDrawContext> context;
-        for (Graphic* g : graphics) {
-            if (!g->isActiveAndEnabled()) continue;
-            if (!context)
-                context.emplace(UiDrawContext{m_drawList, m_sprites, *rt, placement.rect(), placement.toScreen(),
-                                              clip.isClipped, clip.rect, now});
+        Graphic* const* graphics = m_layout.graphicsOf(e);
+        for (std::uint32_t k = 0; k < e.graphicCount; ++k) {
+            Graphic* g = graphics[k];
+            if (!g->isActiveAndEnabled() || g->isDestroyRequested()) continue;
+            if (!context) context.emplace(UiDrawContext{m_drawList, m_sprites, *e.rect, e.area, e.toScreen, isClipped, clip, now});
             m_engine->guarded(*g, "populate", [&] { g->populate(*context); });
         }
-    };
-    for (Canvas* c : canvases()) walk(*c->gameObject(), nullptr, Clip{}, visit);
+    });
     return m_drawList;
 }
 
-GameObject* UiSystem::raycast(Vector2 point) const {
-    GameObject* hit = nullptr;
-    auto visit = [&](GameObject& object, const Placement& placement, const Mask*, const Clip& clip) {
-        if (clip.isClipped && !clip.rect.contains(point)) return;
-        const RectTransform* rt = placement.rectTransform();
-        if (!rt) return;
-        for (Graphic* g : object.getComponents<Graphic>())
-            if (g->raycastTarget && g->isActiveAndEnabled() && rt->containsWorldPoint(point)) {
-                hit = &object;
-                return;
+GameObject* UiSystem::raycast(Vector2 point) {
+    layout();
+    m_layout.ensureMatrices();
+    const auto& entries = m_layout.entries();
+    const auto& canvases = m_layout.canvases();
+    // Backwards through the drawing order: the first hit is the topmost.
+    for (auto range = canvases.rbegin(); range != canvases.rend(); ++range) {
+        for (std::uint32_t i = range->end; i-- > range->first;) {
+            const UiLayout::Entry& e = entries[i];
+            if (!e.rect || !e.object->activeInHierarchy()) continue;
+            const Graphic* const* graphics = m_layout.graphicsOf(e);
+            bool isTarget = false;
+            for (std::uint32_t k = 0; k < e.graphicCount && !isTarget; ++k)
+                isTarget = graphics[k]->raycastTarget && graphics[k]->isActiveAndEnabled() &&
+                           !graphics[k]->isDestroyRequested();
+            if (!isTarget) continue;
+            // The clip of the masks above, intersected from the top down as drawing does.
+            m_maskChain.clear();
+            for (std::uint32_t p = e.parent; p != UiLayout::kNone; p = entries[p].parent) {
+                const UiLayout::Entry& up = entries[p];
+                if (up.rect && up.mask && up.mask->enabled() && !up.mask->isDestroyRequested()) m_maskChain.push_back(p);
             }
-    };
-    for (Canvas* c : canvases()) walk(*c->gameObject(), nullptr, Clip{}, visit);
-    return hit;
+            bool isClipped = false;
+            UiClipRect clip;
+            for (auto m = m_maskChain.rbegin(); m != m_maskChain.rend(); ++m) {
+                clip = isClipped ? clip.intersected(entries[*m].maskBounds) : entries[*m].maskBounds;
+                isClipped = true;
+            }
+            if (isClipped && !clip.contains(point)) continue;
+            if (e.rect->containsWorldPoint(point)) return e.object;
+        }
+    }
+    return nullptr;
 }
 
-bool UiSystem::isPointerOverUi(int pointerId) const {
+bool UiSystem::isPointerOverUi(int pointerId) {
     auto it = m_pointers.find(pointerId);
     if (it == m_pointers.end()) return false;
     return it->second.pressed || raycast(it->second.position) != nullptr;
@@ -348,12 +359,25 @@ void UiSystem::pollInput(Engine&) {
     routeInput();
 }
 
-void UiSystem::render(Engine&) {
+void UiSystem::render(Engine& engine) {
+    // A list that nobody turns into pixels is not built: without a back end
+    // only a screenshot of this frame wants one.
+    if (!m_backend && !m_drawListener) {
+        const Renderer* renderer = engine.service<Renderer>();
+        if (!renderer || !renderer->hasScreenshotRequests()) return;
+    }
     buildDrawList();
+    if (m_drawListener) m_drawListener(m_drawList);
     if (m_backend) m_backend->render(*this, m_drawList);
 }
 
 void UiSystem::sceneUnloading(Engine&) {
+    m_layout.clear();
+    m_drawnCanvases.clear();
+    m_canvasIndex.clear();
+    m_isCanvasIndexBuilt = false;
+    m_isLayoutChanged = true;
+    m_areRectsChanged = true;
     m_pointers.clear();
     m_focused.reset();
     syncKeyboardCapture();

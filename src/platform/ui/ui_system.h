@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "platform/ui/sprite_library.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_layout.h"
 
 class Canvas;
 class GameObject;
@@ -27,9 +30,12 @@ enum class UiEditKey { Backspace, Delete, Left, Right, Home, End, Submit, Cancel
 // through its back end after the 3-D view (add it after the renderer and
 // after Input). Layout, hit testing and events work the same headless.
 //
-// Canvases are found among the scene's active objects every frame (layout in
-// loop step 1 before pointers are routed, and again in step 6 before
-// drawing), so elements can be created, moved and switched at any time.
+// The layout is one snapshot (UiLayout, see there for when it is valid):
+// setters and Transform writes only mark it changed, and one pass, when
+// something changed, lays out every canvas and records each element's place
+// in drawing order. It runs at the start of a frame (loop step 1, before
+// pointers are routed), before drawing, and whenever a getter or a hit test
+// needs positions, so elements can be created, moved and switched at any time.
 class UiSystem : public EngineService {
 public:
     explicit UiSystem(Engine& engine, std::unique_ptr<UiBackend> backend = nullptr);
@@ -50,19 +56,31 @@ public:
 
     // Root canvases that draw, in drawing order.
     std::vector<Canvas*> canvases() const;
-    // Lays every canvas out over the screen now.
+    // Lays every canvas out over the screen now, when anything changed since
+    // the last pass (a fresh layout costs nothing); a call during the pass
+    // does nothing.
     void layout();
-    // Builds the draw list now (render does it every frame).
+    // The snapshot of the last pass (run layout() first for a fresh one).
+    const UiLayout& layoutSnapshot() const { return m_layout; }
+    // How many passes ran so far: what a profile or a test can watch.
+    std::uint64_t layoutPassCount() const { return m_layoutPass; }
+    // Builds the draw list now. Render builds it in a frame that draws it:
+    // always with a back end, else (headless) only in a frame a screenshot is
+    // taken of.
     const UiDrawList& buildDrawList();
-    // The list of the last render (or buildDrawList).
+    // The list of the last render that built one (or of buildDrawList).
     const UiDrawList& drawList() const { return m_drawList; }
+    // Told of each draw list as it is handed to the back end (for proving two
+    // runs draw the same); empty = nobody.
+    using DrawListener = std::function<void(const UiDrawList&)>;
+    void setDrawListener(DrawListener listener) { m_drawListener = std::move(listener); }
 
     // The topmost raycast-target element under a screen point, masks
     // respected; null when there is none.
-    GameObject* raycast(Vector2 screenPoint) const;
+    GameObject* raycast(Vector2 screenPoint);
     // Whether that pointer is over (or holding) a UI element, so game code
     // can ignore it.
-    bool isPointerOverUi(int pointerId) const;
+    bool isPointerOverUi(int pointerId);
 
     // Pointer events; the Input service's pointers come through these each
     // frame, and tests may call them directly.
@@ -88,6 +106,21 @@ public:
     void sceneUnloading(Engine& engine) override;
 
 private:
+    friend class RectTransform;
+    // For RectTransform: a position changed, or its Transform was written.
+    void markLayoutChanged() { m_isLayoutChanged = true; }
+    // A size, anchor or pivot changed: rectangles of the snapshot are stale too.
+    void markRectsChanged() {
+        m_isLayoutChanged = true;
+        m_areRectsChanged = true;
+    }
+    // Whether the rectangle recorded by `pass` is still the element's rect():
+    // sizes change only through setters, a canvas pass or the tree.
+    bool isRectFresh(std::uint64_t pass) const;
+    void noteTransformWrite();
+    bool hasPendingTransformWrites() const { return m_hasPendingTransformWrites; }
+    bool isPlacedByLatestPass(std::uint64_t pass) const { return pass == m_layoutPass && m_layout.isBuilt(); }
+
     struct PointerTrack {
         Vector2 position;
         Vector2 pressPosition;
@@ -95,6 +128,21 @@ private:
         Ref<GameObject> pressed;   // the object whose handlers got the press
         Ref<GameObject> hovered;   // mouse only
     };
+    struct IndexedCanvas {
+        Canvas* canvas;
+        bool isRoot;
+    };
+    struct ClipScope {
+        std::uint32_t end;   // the entry after the masked subtree
+        UiClipRect rect;
+    };
+    // The active, enabled root canvases in drawing order, into m_drawnCanvases.
+    void collectDrawnCanvases();
+    bool isLayoutStale(Vector2 screen) const;
+    // Every active element of the snapshot in drawing order, with its
+    // switched-on mask and the clip of the masks above it.
+    template <class Visit>
+    void forEachDrawn(Visit&& visit);
     void routeInput();
     // The nearest object at or above `hit` with an enabled pointer handler.
     GameObject* handlerObject(GameObject* hit) const;
@@ -110,6 +158,21 @@ private:
     SpriteLibrary m_sprites;
     Vector2 m_screenSize{1920, 1080};
     UiDrawList m_drawList;
+    UiLayout m_layout;
+    std::uint64_t m_layoutPass = 0;
+    bool m_isLayoutChanged = true;
+    bool m_areRectsChanged = true;
+    bool m_hasPendingTransformWrites = false;
+    bool m_hasUntrackedElements = false;
+    bool m_isLayingOut = false;
+    std::vector<IndexedCanvas> m_canvasIndex;
+    std::uint64_t m_canvasIndexVersion = 0;
+    bool m_isCanvasIndexBuilt = false;
+    // Scratch of each pass and walk, kept so a steady frame allocates nothing.
+    std::vector<Canvas*> m_drawnCanvases;
+    std::vector<ClipScope> m_clips;
+    std::vector<std::uint32_t> m_maskChain;
+    DrawListener m_drawListener;
     // By pointer id: a fixed order, so events of one frame run the same way every run.
     std::map<int, PointerTrack> m_pointers;
     Ref<TextField> m_focused;
