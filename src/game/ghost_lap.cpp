@@ -28,6 +28,12 @@ DataReadingStructure blend(const DataReadingStructure& a, const DataReadingStruc
 
 }  // namespace
 
+GhostLap::GhostLap(std::vector<DataReadingStructure> samples, float periodSeconds)
+    : m_samples(std::move(samples)), m_periodSeconds(periodSeconds) {
+    m_rotations.reserve(m_samples.size());
+    for (const DataReadingStructure& sample : m_samples) m_rotations.push_back(Quaternion::euler(sample.Rotation));
+}
+
 std::size_t GhostLap::sampleCountOf(float lapSeconds, float periodSeconds) {
     // The small allowance keeps a lap of whole periods from growing a last
     // sample out of rounding.
@@ -66,11 +72,10 @@ GhostPose GhostLap::poseAt(float lapSeconds) const {
     if (m_samples.empty()) return {};
     const float position = Mathf::clamp(lapSeconds / m_periodSeconds, 0.0f, static_cast<float>(m_samples.size() - 1));
     const auto index = std::min(static_cast<std::size_t>(position), m_samples.size() - 1);
-    const DataReadingStructure& a = m_samples[index];
-    const DataReadingStructure& b = m_samples[std::min(index + 1, m_samples.size() - 1)];
+    const std::size_t next = std::min(index + 1, m_samples.size() - 1);
     const float t = position - static_cast<float>(index);
-    return {Vector3::lerpUnclamped(a.Position, b.Position, t),
-            Quaternion::slerp(Quaternion::euler(a.Rotation), Quaternion::euler(b.Rotation), t)};
+    return {Vector3::lerpUnclamped(m_samples[index].Position, m_samples[next].Position, t),
+            Quaternion::slerp(m_rotations[index], m_rotations[next], t)};
 }
 
 Result<GhostLap> readGhostLap(const std::filesystem::path& file, float lapSeconds) {

@@ -38,8 +38,7 @@ public:
 
     GhostLap() = default;
     // Samples already at a fixed period (a ghost file's).
-    explicit GhostLap(std::vector<DataReadingStructure> samples, float periodSeconds = kSampleSeconds)
-        : m_samples(std::move(samples)), m_periodSeconds(periodSeconds) {}
+    explicit GhostLap(std::vector<DataReadingStructure> samples, float periodSeconds = kSampleSeconds);
 
     // How many samples resample makes of a lap of `lapSeconds` at `periodSeconds`.
     static std::size_t sampleCountOf(float lapSeconds, float periodSeconds);
@@ -62,6 +61,9 @@ public:
 
 private:
     std::vector<DataReadingStructure> m_samples;
+    // Each sample's rotation as a quaternion: the lap is flown again and
+    // again, so its Euler angles are turned once, not twice a frame.
+    std::vector<Quaternion> m_rotations;
     float m_periodSeconds = kSampleSeconds;
 };
 

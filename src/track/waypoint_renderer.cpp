@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/fields/field_codec.h"
 #include "platform/render/line_renderer.h"
@@ -38,12 +39,14 @@ void WaypointRenderer::FindLineRenderer() {
 }
 
 void WaypointRenderer::InitalizeLists() {
+    ++m_listsVersion;
     m_startingPoints.clear();
     m_middlePoints.clear();
     m_endingPoints.clear();
 }
 
 void WaypointRenderer::FindChildrenAndWaypointAnchors() {
+    ++m_listsVersion;
     const GameObject& track = *gameObject();
     for (std::size_t g = 0; g < track.childCount(); ++g) {
         const GameObject& gate = *track.child(g);
@@ -81,12 +84,33 @@ void WaypointRenderer::DrawQuadraticCurve() {
 }
 
 void WaypointRenderer::refreshLine() {
+    // Runs every frame (twice with the builder) while the gates mostly stand
+    // still: composing the anchors' world poses is what this spares.
+    RefreshKey key;
+    const bool isKeyed = readRefreshKey(key);
+    if (isKeyed && m_isRefreshed && key == m_refreshedAt) return;
     gatherCurve();
     // Equal inputs give equal points (the sampling is exact arithmetic on
     // them), so the line already shows them.
     const bool isSame = m_isDrawn && m_drawnLine.get() == m_lineRenderer.get() && m_drawnSamples == m_samples &&
                         m_drawnSegments == m_amountOfFullPaths && m_drawnAnchors == m_anchors;
     if (!isSame) drawGathered();
+    m_refreshedAt = key;
+    m_isRefreshed = isKeyed;
+}
+
+bool WaypointRenderer::readRefreshKey(RefreshKey& key) const {
+    key.treeVersion = scene().treeVersion();
+    key.listsVersion = m_listsVersion;
+    key.pointsInAPath = pointsInAPath;
+    key.line = m_lineRenderer.get();
+    for (const auto* list : {&m_startingPoints, &m_middlePoints, &m_endingPoints})
+        for (const Ref<GameObject>& anchor : *list) {
+            const GameObject* object = anchor.get();
+            if (!object) return false;
+            key.anchorChanges += object->transform().changeCount();
+        }
+    return true;
 }
 
 void WaypointRenderer::gatherCurve() {

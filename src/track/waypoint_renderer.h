@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@ class LineRenderer;
 // anchor and has no segment back to the first gate.
 //
 // The anchor lists are gathered at start (and again by
-// WaypointeRendererBuilder whenever the scene tree changes); every frame the
-// anchors' current world positions are read, and the line's points are
+// WaypointeRendererBuilder whenever the scene tree changes). A refresh first
+// checks, through the anchors' transform change counts, whether anything the
+// line depends on may have changed since the last one (an anchor or an
+// ancestor written, the tree, the lists, pointsInAPath, the line renderer);
+// only then are the anchors' world positions read, and the line's points are
 // sampled and handed over again only when those positions, the lists or
 // pointsInAPath differ from the last drawing. When a segment lacks its "pm0"
 // or "p1" (a gate without them while others have them) no line is drawn, and
@@ -54,6 +58,20 @@ private:
     // Samples m_anchors into the line and remembers them as drawn.
     void drawGathered();
     void reportOnce(bool& isReported, const std::string& text);
+    // What a refresh depends on beyond the anchors' world positions, read
+    // cheaply; a refresh with an equal key would find the line as it is.
+    struct RefreshKey {
+        std::uint64_t treeVersion = 0;
+        std::uint64_t listsVersion = 0;
+        // The anchors' change counts added up: each only grows, so the sum
+        // stays the same exactly when none of them moved.
+        std::uint64_t anchorChanges = 0;
+        int pointsInAPath = 0;
+        const LineRenderer* line = nullptr;
+        bool operator==(const RefreshKey&) const = default;
+    };
+    // False when an anchor is missing (the full refresh reports that).
+    bool readRefreshKey(RefreshKey& key) const;
 
     int m_amountOfFullPaths = 1;
     std::vector<Ref<GameObject>> m_startingPoints;
@@ -69,6 +87,10 @@ private:
     int m_drawnSegments = 0;
     Ref<LineRenderer> m_drawnLine;
     bool m_isDrawn = false;
+    // Grows whenever the anchor lists are rebuilt or emptied.
+    std::uint64_t m_listsVersion = 0;
+    RefreshKey m_refreshedAt;
+    bool m_isRefreshed = false;
     bool m_isMismatchReported = false;
     bool m_isCountReported = false;
 };

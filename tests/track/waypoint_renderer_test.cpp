@@ -181,6 +181,7 @@ struct RedrawCase {
     std::function<void(Scene&, TestTrack&)> change;
     bool isRedrawn;
     int gatesAfter;
+    int pointsAfter = 5;
 };
 
 void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
@@ -190,6 +191,11 @@ const RedrawCase kRedrawCases[] = {
     {"OtherObjectAdded", [](Scene& scene, TestTrack&) { scene.createObject("Elsewhere"); }, false, 4},
     {"GateMoved", [](Scene&, TestTrack& t) { t.gates[2]->transform().setLocalPosition({3, 1, 7}); }, true, 4},
     {"TrackMoved", [](Scene&, TestTrack& t) { t.root->transform().setPosition({0, 12, 0}); }, true, 4},
+    {"TrackTurned", [](Scene&, TestTrack& t) { t.root->transform().setLocalEulerAngles({0, 90, 0}); }, true, 4},
+    {"AnchorMoved",
+     [](Scene&, TestTrack& t) { t.gates[1]->findChild("p1")->transform().setLocalPosition({2, -1, 3}); }, true, 4},
+    {"PointsPerGateChanged",
+     [](Scene&, TestTrack& t) { t.root->getComponent<WaypointRenderer>()->pointsInAPath = 3; }, true, 4, 3},
     {"GateAdded",
      [](Scene& scene, TestTrack& t) {
          GameObject* added = scene.createObject("Gate4", t.root);
@@ -213,7 +219,7 @@ TEST_P(GuideLineRedraw, BuilderRedrawsOnlyWhenTheGatesChange) {
     c.change(scene(), track);
     stepFrames(1);
     if (c.isRedrawn) {
-        expectLine(*line, expectedLine(c.gatesAfter, 5));
+        expectLine(*line, expectedLine(c.gatesAfter, c.pointsAfter));
     } else {
         expectLine(*line, byHand);
     }
@@ -221,6 +227,18 @@ TEST_P(GuideLineRedraw, BuilderRedrawsOnlyWhenTheGatesChange) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuideLineRedraw, ::testing::ValuesIn(kRedrawCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuideLineWorld, MovingAnObjectAboveTheTrackRedrawsTheLine) {
+    buildTrack();
+    GameObject* stand = create("Stand");
+    track.root->setParent(stand, false);
+    LineRenderer* line = addGuideLine(5, true);
+    stepFrames(1);
+    line->setPositions(std::vector<Vector3>(20, Vector3{9, 9, 9}));
+    stand->transform().setPosition({5, 0, -2});
+    stepFrames(1);
+    expectLine(*line, expectedLine(4, 5));
+}
 
 TEST_F(GuideLineWorld, RenamedAnchorIsDroppedFromTheLineAtOnce) {
     buildTrack({.gates = 3});

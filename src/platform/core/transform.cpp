@@ -17,6 +17,7 @@ Transform* Transform::parent() const {
 }
 
 void Transform::changed() {
+    ++m_changeCount;
     if (m_listener) m_listener->onTransformChanged();
     // Bodies below follow their moved parent.
     for (std::size_t i = 0; i < m_owner->childCount(); ++i) m_owner->child(i)->transform().changed();

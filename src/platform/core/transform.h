@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/math/matrix4.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
@@ -70,6 +72,11 @@ public:
     // Turns forward towards the target with `worldUp` as up.
     void lookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
 
+    // Grows with every write to this transform or to an ancestor (a move in
+    // the tree included), so a reader can tell an unchanged world pose
+    // without composing it. Equal counts mean an unchanged pose.
+    std::uint64_t changeCount() const { return m_changeCount; }
+
     void setListener(TransformListener* listener) { m_listener = listener; }
     TransformListener* listener() const { return m_listener; }
 
@@ -81,4 +88,5 @@ private:
     Quaternion m_localRotation = Quaternion::identity();
     Vector3 m_localScale{1, 1, 1};
     TransformListener* m_listener = nullptr;
+    std::uint64_t m_changeCount = 0;
 };

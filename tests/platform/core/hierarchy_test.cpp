@@ -1,3 +1,8 @@
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/math/mathf.h"
 #include "support/headless_world.h"
@@ -97,6 +102,35 @@ TEST_F(Hierarchy, WorldPoseComposesThroughParentsAndSurvivesReparenting) {
     expectNear(child->transform().position(), {12, 0, 0});
     expectNear(child->transform().eulerAngles(), {0, 90, 0});
     expectNear(child->transform().localScale(), {2, 2, 2});
+}
+
+// Readers skip recomposing a world pose while its change count stands, so
+// every write that can move an object must be counted on it.
+TEST_F(Hierarchy, ChangeCountGrowsWithEveryWriteToTheObjectOrAnAncestor) {
+    GameObject* root = create("Root");
+    GameObject* child = create("Child", root);
+    GameObject* grandChild = create("GrandChild", child);
+    GameObject* sibling = create("Sibling", root);
+    GameObject* elsewhere = create("Elsewhere");
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"local position", [&] { root->transform().setLocalPosition({1, 0, 0}); }},
+        {"local rotation", [&] { root->transform().setLocalEulerAngles({0, 30, 0}); }},
+        {"local scale", [&] { root->transform().setLocalScale({2, 2, 2}); }},
+        {"world pose", [&] { root->transform().setPositionAndRotation({0, 1, 0}, Quaternion::identity()); }},
+        {"move in the tree", [&] { root->setParent(elsewhere, true); }},
+    };
+    for (const auto& [what, write] : writes) {
+        const std::uint64_t before = grandChild->transform().changeCount();
+        const std::uint64_t elsewhereBefore = elsewhere->transform().changeCount();
+        write();
+        EXPECT_GT(grandChild->transform().changeCount(), before) << what;
+        EXPECT_EQ(elsewhere->transform().changeCount(), elsewhereBefore) << what << ": a parent is not moved";
+    }
+    const std::uint64_t siblingBefore = sibling->transform().changeCount();
+    const std::uint64_t rootBefore = root->transform().changeCount();
+    child->transform().setLocalPosition({0, 0, 3});
+    EXPECT_EQ(sibling->transform().changeCount(), siblingBefore);
+    EXPECT_EQ(root->transform().changeCount(), rootBefore);
 }
 
 TEST_F(Hierarchy, DroneTurnKeepsPitchAndFlipsHeading) {
