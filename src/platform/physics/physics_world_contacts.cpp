@@ -1,7 +1,8 @@
 #include "platform/physics/physics_world_impl.h"
 
-std::vector<PhysicsWorld::Impl::TouchingPair> PhysicsWorld::Impl::gatherPairs() {
-    std::vector<TouchingPair> found;
+void PhysicsWorld::Impl::gatherPairs(std::vector<TouchingPair>& into) {
+    rawPairs.clear();
+    rawContacts.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -20,29 +21,45 @@ std::vector<PhysicsWorld::Impl::TouchingPair> PhysicsWorld::Impl::gatherPairs() 
             pair.a = zeroIsA ? c0 : c1;
             pair.b = zeroIsA ? c1 : c0;
             pair.key = {pair.a->id, pair.b->id, isTrigger};
+            pair.firstContact = static_cast<std::uint32_t>(rawContacts.size());
             if (!isTrigger) {
                 // Bullet's normal points from body 1 towards body 0.
                 Vector3 n = fromBt(point.m_normalWorldOnB);
                 Vector3 at = fromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5));
-                pair.contacts.push_back({at, zeroIsA ? n : -n});
+                rawContacts.push_back({at, zeroIsA ? n : -n});
+                pair.contactCount = 1;
             }
-            found.push_back(std::move(pair));
+            rawPairs.push_back(pair);
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
-    std::vector<TouchingPair> merged;
-    for (auto& pair : found) {
-        if (!merged.empty() && merged.back().key == pair.key)
-            merged.back().contacts.insert(merged.back().contacts.end(), pair.contacts.begin(), pair.contacts.end());
-        else
-            merged.push_back(std::move(pair));
+    // By key, and in Bullet's order within a key (a stable sort, without the
+    // buffer std::stable_sort takes from the heap).
+    rawOrder.resize(rawPairs.size());
+    for (std::size_t i = 0; i < rawOrder.size(); ++i) rawOrder[i] = static_cast<std::uint32_t>(i);
+    std::sort(rawOrder.begin(), rawOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const PairKey& kx = rawPairs[x].key;
+        const PairKey& ky = rawPairs[y].key;
+        return kx < ky || (kx == ky && x < y);
+    });
+    into.clear();
+    stepContacts.clear();
+    for (std::uint32_t index : rawOrder) {
+        const TouchingPair& pair = rawPairs[index];
+        if (into.empty() || !(into.back().key == pair.key)) {
+            into.push_back(pair);
+            into.back().firstContact = static_cast<std::uint32_t>(stepContacts.size());
+            into.back().contactCount = 0;
+        }
+        for (std::uint32_t k = 0; k < pair.contactCount; ++k) stepContacts.push_back(rawContacts[pair.firstContact + k]);
+        into.back().contactCount += pair.contactCount;
     }
-    return merged;
 }
 
 void PhysicsWorld::Impl::report(Engine& engine) {
-    std::vector<TouchingPair> now = gatherPairs();
-    std::vector<TouchingPair> before = std::move(touching);
+    std::vector<TouchingPair>& now = gathered;
+    gatherPairs(now);
+    std::vector<TouchingPair>& before = previous;
+    std::swap(before, touching);
     touching.clear();
     isDispatching = true;
     std::size_t i = 0, j = 0;
@@ -58,7 +75,7 @@ void PhysicsWorld::Impl::report(Engine& engine) {
     }
     isDispatching = false;
     std::erase_if(now, [](const TouchingPair& p) { return p.a->isRemoved || p.b->isRemoved; });
-    touching = std::move(now);
+    std::swap(touching, now);
 }
 
 void PhysicsWorld::Impl::dispatch(Engine& engine, Phase phase, const TouchingPair& pair) {
@@ -76,9 +93,11 @@ Collision PhysicsWorld::Impl::makeCollision(Phase phase, const TouchingPair& pai
     c.gameObject = other.object;
     c.rigidbody = other.body ? other.body->component : nullptr;
     if (phase != Phase::Exit)
-        for (const RawContact& raw : pair.contacts)
+        for (std::uint32_t k = 0; k < pair.contactCount; ++k) {
+            const RawContact& raw = stepContacts[pair.firstContact + k];
             c.contacts.push_back({raw.point, asA ? raw.normalTowardsA : -raw.normalTowardsA, self.component,
                                   other.component});
+        }
     return c;
 }
 

@@ -184,7 +184,9 @@ struct PhysicsWorld::Impl {
         PairKey key;
         PhysicsColliderEntry* a = nullptr;
         PhysicsColliderEntry* b = nullptr;
-        std::vector<RawContact> contacts;
+        // Its points in stepContacts; only the step that gathered it reads them.
+        std::uint32_t firstContact = 0;
+        std::uint32_t contactCount = 0;
     };
     enum class Phase { Enter, Stay, Exit };
 
@@ -319,7 +321,7 @@ struct PhysicsWorld::Impl {
     void writeBack();
 
     // Contacts and their reports: physics_world_contacts.cpp.
-    std::vector<TouchingPair> gatherPairs();
+    void gatherPairs(std::vector<TouchingPair>& into);
     void report(Engine& engine);
     void dispatch(Engine& engine, Phase phase, const TouchingPair& pair);
     Collision makeCollision(Phase phase, const TouchingPair& pair, bool asA) const;
@@ -368,6 +370,14 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const GameObject*, std::unique_ptr<Tracker>> trackers;
     // Pairs touching after the last step, by key.
     std::vector<TouchingPair> touching;
+    // The report's working lists, kept for their room: touching things cost
+    // no allocation a step.
+    std::vector<TouchingPair> gathered;
+    std::vector<TouchingPair> previous;
+    std::vector<TouchingPair> rawPairs;   // one per contact point, in Bullet's order
+    std::vector<std::uint32_t> rawOrder;
+    std::vector<RawContact> rawContacts;
+    std::vector<RawContact> stepContacts;   // the gathered pairs' points, pair by pair
     bool isTopologyDirty = true;
     bool isDispatching = false;
     PhysicsBodyEntry* writingBody = nullptr;   // its own transform writes are not placements
