@@ -24,11 +24,12 @@ bool segmentMissesBox(const btVector3& a, const btVector3& b, const btVector3& h
     return false;
 }
 
-// A cheap test before Bullet's exact ray test of a lone collider: true only
-// when the ray passes the shape so widely that the exact test cannot find a
-// hit (its own tolerance is a millimetre), so skipping it changes no result.
-// The shapes grow by a slack well above that tolerance and the float error of
-// taking the ray into the shape's frame; anything closer goes to Bullet.
+// A cheap test before Bullet's exact ray test of one collider: true only when
+// the ray passes the shape so widely that the exact test cannot find a hit,
+// so skipping it changes no result. The shape grows by a slack far above the
+// exact test's tolerance (its convex cast stops within a millimetre) and the
+// float error of taking the ray into the shape's frame; a capsule or sphere
+// is tested as the box around it. Anything closer goes to Bullet.
 bool surelyMisses(const PhysicsColliderEntry& c, const btTransform& pose, const btVector3& from, const btVector3& to) {
     if (!c.shape) return false;
     const btVector3 a = pose.invXform(from);
