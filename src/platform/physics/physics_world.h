@@ -24,6 +24,11 @@ struct PhysicsWorldOptions {
     // the ground and touches nothing: the outcome is the same bit for bit, at
     // a fraction of the cost. Off only to compare against the full test.
     bool skipsClearGroundTests = true;
+    // Ray casts leave out Bullet's exact test of the colliders the ray passes
+    // well clear of: the same hits bit for bit, far cheaper for the parts of
+    // a compound body, which Bullet tests one by one. Off only to compare
+    // against the full test.
+    bool skipsClearRayTests = true;
 };
 
 // The rigid-body world (Bullet inside), an engine service: add one with

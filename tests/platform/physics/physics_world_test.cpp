@@ -331,4 +331,93 @@ TEST_F(PhysicsWorldTest, TwoIdenticalRunsGiveBitIdenticalPoses) {
     EXPECT_EQ(std::memcmp(first.poses.data(), second.poses.data(), first.poses.size() * sizeof(float)), 0);
 }
 
+// Rays aimed all around the surfaces of shapes of every kind, turned,
+// scaled and set off-centre, alone and as parts of a moving body, many of
+// them grazing: leaving out the exact test of the colliders a ray passes
+// clear of must not change one bit of any answer.
+class ClearRaySkip : public PhysicsFixture {
+protected:
+    struct Answer {
+        std::string object;   // "" = no hit
+        float numbers[7] = {};   // distance, point, normal
+    };
+    struct Result {
+        std::vector<Answer> answers;
+        int hits = 0;
+        int bodyHits = 0;
+    };
+
+    Result castAll(bool skipsClear) {
+        freshWorld({.skipsClearRayTests = skipsClear});
+        GameObject* slab = at("Slab", {0, 1, 8});
+        slab->transform().setEulerAngles({10, 30, 0});
+        slab->transform().setLocalScale({2, 1, 0.5f});
+        addBox(slab, {0.2f, 1, 4})->center = {0.1f, 0, 0.3f};
+        GameObject* ball = at("Ball", {-6, 0, 4});
+        ball->transform().setLocalScale({1.5f, 1, 1});
+        addSphere(ball, 0.7f);
+        for (int axis = 0; axis < 3; ++axis) {
+            GameObject* post = at("Post" + std::to_string(axis), {6, 0, 3.0f * static_cast<float>(axis)});
+            post->transform().setEulerAngles({0, 20, 15});
+            post->addComponent<CapsuleCollider>([&](CapsuleCollider& c) {
+                c.radius = 0.3f;
+                c.height = 2.5f;
+                c.direction = axis;
+            });
+        }
+        GameObject* ground = at("Ground", {0, -3, 0});
+        ground->transform().setEulerAngles({4, 0, -3});
+        ground->addComponent<PlaneCollider>();
+        addBox(at("Zone", {0, 0, -6}), {2, 2, 2}, true);
+        GameObject* drone = at("Drone", {0, 0, 0});
+        drone->transform().setEulerAngles({0, 45, 5});
+        addBox(drone, {0.4f, 0.1f, 0.4f});
+        GameObject* arm = at("Arm", {0.4f, 0, 0.4f}, drone);
+        arm->transform().setEulerAngles({0, 30, 0});
+        addBox(arm, {0.3f, 0.02f, 0.3f});
+        addSphere(at("Nose", {0, 0, 0.5f}, drone), 0.1f);
+        addFreeBody(drone)->setVelocity({3, 0, 4});
+        stepFrames(2);   // the moving body's bounds now reach ahead
+
+        const Vector3 targets[] = {{0, 1, 8}, {-6, 0, 4}, {6, 0, 0}, {6, 0, 3}, {6, 0, 6},
+                                   {0, -3, 0}, {0, 0, -6}, drone->transform().position()};
+        Random random(7);
+        Result result;
+        for (const Vector3& target : targets)
+            for (int i = 0; i < 150; ++i) {
+                Vector3 aim = target + Vector3{random.range(-2.0f, 2.0f), random.range(-2.0f, 2.0f),
+                                               random.range(-2.0f, 2.0f)} * random.range(0.0f, 1.0f);
+                Vector3 origin = target + Vector3{random.range(-9.0f, 9.0f), random.range(-2.0f, 4.0f),
+                                                  random.range(-9.0f, 9.0f)};
+                auto hit = physics->raycast(origin, aim - origin, random.range(2.0f, 20.0f), random.value() < 0.5f);
+                Answer a;
+                if (hit) {
+                    a.object = hit->gameObject->name();
+                    float numbers[7] = {hit->distance, hit->point.x, hit->point.y, hit->point.z,
+                                        hit->normal.x, hit->normal.y, hit->normal.z};
+                    std::memcpy(a.numbers, numbers, sizeof numbers);
+                    ++result.hits;
+                    result.bodyHits += hit->collider->attachedRigidbody() != nullptr;
+                }
+                result.answers.push_back(a);
+            }
+        return result;
+    }
+};
+
+TEST_F(ClearRaySkip, AnswersBitForBitAsTheFullTest) {
+    Result quick = castAll(true);
+    Result full = castAll(false);
+    // Not vacuous: many rays hit, some of them the moving body's parts, and many missed.
+    EXPECT_GT(full.hits, 200);
+    EXPECT_GT(full.bodyHits, 10);
+    EXPECT_LT(full.hits, static_cast<int>(full.answers.size()) - 200);
+    ASSERT_EQ(quick.answers.size(), full.answers.size());
+    for (std::size_t i = 0; i < full.answers.size(); ++i) {
+        EXPECT_EQ(quick.answers[i].object, full.answers[i].object) << "ray " << i;
+        EXPECT_EQ(std::memcmp(quick.answers[i].numbers, full.answers[i].numbers, sizeof full.answers[i].numbers), 0)
+            << "ray " << i;
+    }
+}
+
 }  // namespace

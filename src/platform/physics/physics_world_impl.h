@@ -1,0 +1,385 @@
+#pragma once
+// The physics world's inside, shared by its own files only (world and step,
+// colliders and bodies brought up to date, contacts, ray casts): Bullet's
+// types stay out of physics_world.h.
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <compare>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/box_ground_contact.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/plane_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+// A solid pair counts as touching from this gap down. Bullet keeps contact
+// points slightly before surfaces meet and a resting body hovers around zero
+// gap, so a strict zero would flicker between enter and exit. Trigger pairs
+// count only on a real overlap (gap 0).
+inline constexpr float kSolidTouchGap = 0.01f;
+inline constexpr float kMaxRayLength = 1e5f;
+inline constexpr float kMinimumMass = 1e-7f;
+// Bullet's usual margin, shrunk for thin boxes so they keep their size.
+inline constexpr float kBoxMargin = 0.04f;
+// Inertia per kilogram of a body without solid colliders: a solid sphere of 0.5 m.
+inline constexpr float kBareInertiaPerKg = 0.1f;
+// Contact points of a box on the ground: extra tests with the box tipped,
+// while the pair has fewer points than wanted, so a resting box stands on
+// its face instead of rocking on one corner.
+inline constexpr int kPlanePerturbations = 3;
+inline constexpr int kPlaneWantedPoints = 3;
+
+inline btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+// Engine and Bullet quaternions apply the same formula to vectors, so the
+// components carry over unchanged in both directions.
+inline btQuaternion toBt(Quaternion q) {
+    q = q.normalized();
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+inline btTransform objectTransform(const GameObject& o) {
+    return btTransform(toBt(o.transform().rotation()), toBt(o.transform().position()));
+}
+
+inline btTransform offset(Vector3 v) { return btTransform(btQuaternion::getIdentity(), toBt(v)); }
+
+inline bool inWorld(const btCollisionObject& o) { return o.getBroadphaseHandle() != nullptr; }
+
+inline Vector3 absolute(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+inline std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+inline std::string vectorText(Vector3 v) {
+    return std::string("(").append(number(v.x)) + ", " + number(v.y) + ", " + number(v.z) + ")";
+}
+
+// A length read from a field: negative values count by their size; NaN and
+// infinities as 0. Sets `isBad` when the value needed fixing.
+inline float length(float v, bool& isBad) {
+    if (!std::isfinite(v)) {
+        isBad = true;
+        return 0;
+    }
+    if (v < 0) isBad = true;
+    return std::fabs(v);
+}
+
+// What a Bullet collision object stands for: a body's compound of solid
+// colliders (collider null), or one collider of its own (a static collider or
+// any trigger).
+struct PhysicsObjectTag {
+    PhysicsBodyEntry* body = nullptr;
+    PhysicsColliderEntry* collider = nullptr;
+};
+
+struct PhysicsColliderEntry {
+    Collider* component = nullptr;
+    GameObject* object = nullptr;
+    std::uint64_t id = 0;
+    PhysicsBodyEntry* body = nullptr;   // the body it is part of; null = static
+    bool isRemoved = false;
+    bool needsRebuild = true;
+    bool isPoseDirty = false;
+
+    // As built into Bullet; the component's fields are compared against these.
+    ColliderShape builtShape;
+    Vector3 builtCenter;
+    Vector3 builtScale;
+    bool isTrigger = false;
+
+    // Scaled dimensions, for containment tests and mass sharing.
+    Vector3 halfExtents;
+    float radius = 0;
+    float halfLength = 0;   // capsule: half the straight part
+    int axis = 1;
+    float volume = 0;
+
+    std::unique_ptr<btCollisionShape> shape;          // null: takes no part
+    std::unique_ptr<btCollisionObject> standalone;    // static collider or trigger
+    btTransform localToBody = btTransform::getIdentity();   // in the body object's frame
+    PhysicsObjectTag tag;
+    bool hasReportedPlaneOnBody = false;
+    bool hasReportedBadSize = false;
+};
+
+struct PhysicsBodyEntry {
+    Rigidbody* component = nullptr;
+    GameObject* object = nullptr;
+    std::uint64_t id = 0;
+    bool isRemoved = false;
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    PhysicsObjectTag tag;
+    std::vector<PhysicsColliderEntry*> solids;     // the compound's children, in order
+    std::vector<PhysicsColliderEntry*> triggers;
+
+    // As applied to Bullet.
+    bool isKinematic = false;
+    float massField = 1;
+    std::optional<Vector3> explicitCenterOfMass;
+    Vector3 centerOfMass;       // local, in use; the Bullet body's origin
+    btVector3 inertiaPerKg{kBareInertiaPerKg, kBareInertiaPerKg, kBareInertiaPerKg};
+
+    bool isShapeDirty = true;
+    bool isPlacementDirty = true;
+    bool isJump = true;   // the pending placement teleports (not a movePosition sweep)
+
+    // Velocities of a kinematic body, as game code set them.
+    Vector3 storedVelocity;
+    Vector3 storedAngularVelocity;
+    // Linear velocity after forces, before contacts: what a hit reports.
+    Vector3 stepStartVelocity;
+
+    bool hasReportedMass = false;
+    bool hasReportedDrag = false;
+};
+
+struct PhysicsWorld::Impl {
+    // Follows transform writes on one object that carries physics components.
+    struct Tracker final : TransformListener {
+        Impl* impl = nullptr;
+        GameObject* object = nullptr;
+        PhysicsBodyEntry* body = nullptr;
+        std::vector<PhysicsColliderEntry*> colliders;
+        void onTransformChanged() override { impl->objectMoved(*this); }
+    };
+
+    struct PairKey {
+        std::uint64_t a = 0;   // the lower collider id
+        std::uint64_t b = 0;
+        bool isTrigger = false;
+        friend auto operator<=>(const PairKey&, const PairKey&) = default;
+    };
+    struct RawContact {
+        Vector3 point;
+        Vector3 normalTowardsA;
+    };
+    struct TouchingPair {
+        PairKey key;
+        PhysicsColliderEntry* a = nullptr;
+        PhysicsColliderEntry* b = nullptr;
+        // Its points in stepContacts; only the step that gathered it reads them.
+        std::uint32_t firstContact = 0;
+        std::uint32_t contactCount = 0;
+    };
+    enum class Phase { Enter, Stay, Exit };
+
+    // A collider's fields as last built, kept apart from its entry so the
+    // check before every ray cast walks one compact list.
+    // The engine's own collider kinds are read without the virtual call;
+    // any other subclass through shape().
+    enum class Kind { Box, Sphere, Capsule, Plane, Other };
+    struct FieldWatch {
+        const Collider* component = nullptr;
+        PhysicsColliderEntry* entry = nullptr;
+        std::uint64_t id = 0;
+        Kind kind = Kind::Other;
+        ColliderShape shape;
+        Vector3 center;
+        bool isTrigger = false;
+
+        static Kind kindOf(const Collider& c) {
+            const std::type_info& t = typeid(c);
+            if (t == typeid(BoxCollider)) return Kind::Box;
+            if (t == typeid(SphereCollider)) return Kind::Sphere;
+            if (t == typeid(CapsuleCollider)) return Kind::Capsule;
+            if (t == typeid(PlaneCollider)) return Kind::Plane;
+            return Kind::Other;
+        }
+        bool hasChanged() const {
+            if (component->center != center || component->isTrigger != isTrigger) return true;
+            switch (kind) {
+                case Kind::Box: return static_cast<const BoxCollider*>(component)->size != shape.size;
+                case Kind::Sphere: return !(static_cast<const SphereCollider*>(component)->radius == shape.radius);
+                case Kind::Capsule: {
+                    const auto* capsule = static_cast<const CapsuleCollider*>(component);
+                    return !(capsule->radius == shape.radius && capsule->height == shape.height &&
+                             capsule->direction == shape.direction);
+                }
+                case Kind::Plane: return false;
+                case Kind::Other: break;
+            }
+            return component->shape() != shape;
+        }
+        void take(const Collider& f, const ColliderShape& built) {
+            shape = built;
+            center = f.center;
+            isTrigger = f.isTrigger;
+        }
+    };
+
+    // Decides which Bullet objects are ever tested against each other.
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+            const auto* t0 = tagOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+            const auto* t1 = tagOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+            if (!t0 || !t1) return false;
+            const PhysicsBodyEntry* b0 = bodyOf(*t0);
+            const PhysicsBodyEntry* b1 = bodyOf(*t1);
+            if (!b0 && !b1) return false;
+            if (b0 == b1) return false;
+            if ((t0->collider && t0->collider->isTrigger) || (t1->collider && t1->collider->isTrigger)) return true;
+            return isMovingCompound(*t0) || isMovingCompound(*t1);
+        }
+    };
+
+    Impl(PhysicsWorld& owner, const PhysicsWorldOptions& options);
+    ~Impl();
+    static const PhysicsObjectTag* tagOf(const btCollisionObject* object) {
+        return object ? static_cast<const PhysicsObjectTag*>(object->getUserPointer()) : nullptr;
+    }
+    static const PhysicsBodyEntry* bodyOf(const PhysicsObjectTag& t) { return t.collider ? t.collider->body : t.body; }
+    static bool isMovingCompound(const PhysicsObjectTag& t) { return !t.collider && t.body && !t.body->isKinematic; }
+    static PhysicsColliderEntry* colliderOf(const PhysicsObjectTag& t, int childIndex) {
+        if (t.collider) return t.collider;
+        if (!t.body || childIndex < 0 || childIndex >= static_cast<int>(t.body->solids.size())) return nullptr;
+        return t.body->solids[static_cast<std::size_t>(childIndex)];
+    }
+
+    // Joining, following transforms, bringing Bullet up to date: physics_world_sync.cpp.
+
+    Tracker& trackerFor(GameObject& object);
+    void releaseTracker(GameObject& object);
+    template <class Entry>
+    static void insertById(std::vector<std::unique_ptr<Entry>>& list, std::unique_ptr<Entry> entry) {
+        auto at = std::upper_bound(list.begin(), list.end(), entry->id,
+                                   [](std::uint64_t id, const std::unique_ptr<Entry>& e) { return id < e->id; });
+        list.insert(at, std::move(entry));
+    }
+
+    template <class Entry>
+    static std::unique_ptr<Entry> takeOut(std::vector<std::unique_ptr<Entry>>& list, Entry* entry) {
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == entry; });
+        std::unique_ptr<Entry> taken = std::move(*it);
+        list.erase(it);
+        return taken;
+    }
+
+    void addBody(Rigidbody& r);
+    void removeBody(Rigidbody& r);
+    void addCollider(Collider& c);
+    std::vector<FieldWatch>::iterator watchAt(std::uint64_t id);
+    FieldWatch& watchOf(const PhysicsColliderEntry& c) { return *watchAt(c.id); }
+
+    void removeCollider(Collider& c);
+
+    void objectMoved(Tracker& t);
+    PhysicsBodyEntry* findBody(const GameObject* object) const;
+
+    void sync();
+    void refreshCollider(PhysicsColliderEntry& c);
+    void dropPresence(PhysicsColliderEntry& c);
+    void reportBadSize(PhysicsColliderEntry& c, const std::string& what);
+    std::unique_ptr<btCollisionShape> makeShape(PhysicsColliderEntry& c, const ColliderShape& s, Vector3 scale);
+    void rebuildCollider(PhysicsColliderEntry& c);
+    void updatePose(PhysicsColliderEntry& c);
+    static btTransform staticPose(const PhysicsColliderEntry& c);
+    static btTransform localPose(const PhysicsColliderEntry& c, const PhysicsBodyEntry& b);
+    btTransform shapeWorldPose(const PhysicsColliderEntry& c) const;
+    float safeMass(PhysicsBodyEntry& b);
+    float safeDrag(PhysicsBodyEntry& b, float drag);
+    void syncBody(PhysicsBodyEntry& b);
+    void createBody(PhysicsBodyEntry& b);
+    void switchKinematic(PhysicsBodyEntry& b, bool isKinematic);
+    void applyMassProps(PhysicsBodyEntry& b);
+    void rebuildCompound(PhysicsBodyEntry& b);
+    void place(PhysicsBodyEntry& b);
+    void placeTriggers(PhysicsBodyEntry& b, const btTransform& objectT);
+    Vector3 velocity(PhysicsBodyEntry& b, bool isAngular) const;
+
+    // The step: physics_world.cpp.
+
+    void step(Engine& engine, float dt);
+    void applyForces(float dt);
+    static int depth(const GameObject* o);
+    void writeBack();
+
+    // Contacts and their reports: physics_world_contacts.cpp.
+    void gatherPairs(std::vector<TouchingPair>& into);
+    void report(Engine& engine);
+    void dispatch(Engine& engine, Phase phase, const TouchingPair& pair);
+    Collision makeCollision(Phase phase, const TouchingPair& pair, bool asA) const;
+    void deliver(Engine& engine, Phase phase, const TouchingPair& pair, bool asA);
+
+    // Ray casts: physics_world_rays.cpp.
+    struct RayHit {
+        PhysicsColliderEntry* collider;
+        btScalar fraction;
+        btVector3 normal;
+    };
+    struct RayCollector;
+    bool contains(const PhysicsColliderEntry& c, const btVector3& worldPoint) const;
+    std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
+    std::optional<RaycastHit> raycastSynced(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
+
+    // State.
+
+    PhysicsWorld* owner;
+    bool skipsClearRayTests = true;
+    std::vector<RayHit> rayHits;
+    std::vector<std::pair<int, PhysicsBodyEntry*>> movingBodies;   // writeBack's, kept for its room
+    // Bullet's parts, in the order they must be built (and torn down in reverse).
+    btDefaultCollisionConfiguration configuration;
+    BoxGroundContact::CreateFunc boxGround;   // box first
+    BoxGroundContact::CreateFunc groundBox;   // plane first
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    Vector3 gravity{0, -9.81f, 0};
+    std::uint64_t nextId = 1;
+    // Registered entries, by id (creation order of the components).
+    std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
+    std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;
+    std::vector<FieldWatch> watches;   // one per registered collider, by id
+    // Colliders whose object moved since the last sync, in no useful order.
+    std::vector<PhysicsColliderEntry*> moved;
+    std::uint64_t colliderUpdates = 0;
+    // Left the world; kept until no report of the current step can name them.
+    std::vector<std::unique_ptr<PhysicsBodyEntry>> removedBodies;
+    std::vector<std::unique_ptr<PhysicsColliderEntry>> removedColliders;
+    // Looked up by object, never iterated in an order that matters.
+    std::unordered_map<const GameObject*, std::unique_ptr<Tracker>> trackers;
+    // Pairs touching after the last step, by key.
+    std::vector<TouchingPair> touching;
+    // The report's working lists, kept for their room: touching things cost
+    // no allocation a step.
+    std::vector<TouchingPair> gathered;
+    std::vector<TouchingPair> previous;
+    std::vector<TouchingPair> rawPairs;   // one per contact point, in Bullet's order
+    std::vector<std::uint32_t> rawOrder;
+    std::vector<RawContact> rawContacts;
+    std::vector<RawContact> stepContacts;   // the gathered pairs' points, pair by pair
+    bool isTopologyDirty = true;
+    bool isDispatching = false;
+    PhysicsBodyEntry* writingBody = nullptr;   // its own transform writes are not placements
+    Rigidbody* sweepingBody = nullptr;
+};

@@ -1,0 +1,157 @@
+#include "platform/physics/physics_world_impl.h"
+
+namespace {
+
+// Whether the segment from `a` to `b` (in the box's frame) stays outside the
+// box of half size `half` grown by `slack` on every side.
+bool segmentMissesBox(const btVector3& a, const btVector3& b, const btVector3& half, btScalar slack) {
+    btScalar enter = 0;
+    btScalar leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar e = half[i] + slack;
+        const btScalar d = b[i] - a[i];
+        if (std::fabs(d) < btScalar(1e-12)) {
+            if (std::fabs(a[i]) > e) return true;
+            continue;
+        }
+        btScalar t0 = (-e - a[i]) / d;
+        btScalar t1 = (e - a[i]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return true;
+    }
+    return false;
+}
+
+// A cheap test before Bullet's exact ray test of one collider: true only when
+// the ray passes the shape so widely that the exact test cannot find a hit,
+// so skipping it changes no result. The shape grows by a slack far above the
+// exact test's tolerance (its convex cast stops within a millimetre) and the
+// float error of taking the ray into the shape's frame; a capsule or sphere
+// is tested as the box around it. Anything closer goes to Bullet.
+bool surelyMisses(const PhysicsColliderEntry& c, const btTransform& pose, const btVector3& from, const btVector3& to) {
+    if (!c.shape) return false;
+    const btVector3 a = pose.invXform(from);
+    const btVector3 b = pose.invXform(to);
+    const btScalar slack = btScalar(0.02) + btScalar(1e-4) * (a.length() + b.length());
+    switch (c.builtShape.kind) {
+        case ColliderShapeKind::Box: return segmentMissesBox(a, b, toBt(c.halfExtents), slack);
+        case ColliderShapeKind::Sphere: return segmentMissesBox(a, b, btVector3(c.radius, c.radius, c.radius), slack);
+        case ColliderShapeKind::Capsule: {
+            btVector3 half(c.radius, c.radius, c.radius);
+            half[c.axis] += c.halfLength;
+            return segmentMissesBox(a, b, half, slack);
+        }
+        case ColliderShapeKind::Plane: return a.y() > slack && b.y() > slack;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl::RayCollector final : btCollisionWorld::RayResultCallback {
+    bool hitsTriggers = true;
+    bool skipsClear = true;
+    btVector3 from;
+    btVector3 to;
+    std::vector<RayHit>& hits;   // the world's, so casts reuse its room
+
+    RayCollector(std::vector<RayHit>& into, const btVector3& rayFrom, const btVector3& rayTo)
+        : from(rayFrom), to(rayTo), hits(into) {
+        hits.clear();
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsObjectTag* t = tagOf(object);
+        if (!t) return false;
+        if (!hitsTriggers && t->collider && t->collider->isTrigger) return false;
+        if (!skipsClear) return true;
+        if (t->collider) return !surelyMisses(*t->collider, object->getWorldTransform(), from, to);
+        return !t->body || !missesAllSolids(*t->body, object->getWorldTransform());
+    }
+
+    // Bullet tries every child of a body's compound with its exact test,
+    // with no bounds check of its own: the moving bodies' bounds reach
+    // ahead by a step of motion, so rays cast from just in front of a body
+    // pass through them all the time.
+    bool missesAllSolids(const PhysicsBodyEntry& b, const btTransform& pose) const {
+        const btCompoundShape& compound = *b.compound;
+        if (compound.getNumChildShapes() != static_cast<int>(b.solids.size())) return false;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            if (!surelyMisses(*b.solids[static_cast<std::size_t>(i)], pose * compound.getChildTransform(i), from, to))
+                return false;
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const PhysicsObjectTag* t = tagOf(r.m_collisionObject);
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        PhysicsColliderEntry* c = t ? colliderOf(*t, child) : nullptr;
+        if (c) {
+            const btMatrix3x3& basis = r.m_collisionObject->getWorldTransform().getBasis();
+            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
+            hits.push_back({c, r.m_hitFraction, n});
+            m_collisionObject = r.m_collisionObject;
+        }
+        // Every hit is wanted (the nearest may start inside), so the ray never shortens.
+        return m_closestHitFraction;
+    }
+};
+
+bool PhysicsWorld::Impl::contains(const PhysicsColliderEntry& c, const btVector3& worldPoint) const {
+    btVector3 p = shapeWorldPose(c).invXform(worldPoint);
+    switch (c.builtShape.kind) {
+        case ColliderShapeKind::Box:
+            return std::fabs(p.x()) <= c.halfExtents.x && std::fabs(p.y()) <= c.halfExtents.y &&
+                   std::fabs(p.z()) <= c.halfExtents.z;
+        case ColliderShapeKind::Sphere: return p.length2() <= c.radius * c.radius;
+        case ColliderShapeKind::Capsule: {
+            btVector3 along(0, 0, 0);
+            along[c.axis] = std::clamp(p[c.axis], -c.halfLength, c.halfLength);
+            return (p - along).length2() <= c.radius * c.radius;
+        }
+        case ColliderShapeKind::Plane: return p.y() <= 0;
+    }
+    return false;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Impl::raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                      bool hitTriggers) {
+    Vector3 unit = direction.normalized();
+    if (!(maxDistance > 0) || unit == Vector3::zero()) return std::nullopt;
+    sync();
+    return raycastSynced(origin, direction, maxDistance, hitTriggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Impl::raycastSynced(Vector3 origin, Vector3 direction, float maxDistance,
+                                                            bool hitTriggers) {
+    Vector3 unit = direction.normalized();
+    if (!(maxDistance > 0) || unit == Vector3::zero()) return std::nullopt;
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + unit * reach);
+    RayCollector collector(rayHits, from, to);
+    collector.hitsTriggers = hitTriggers;
+    collector.skipsClear = skipsClearRayTests;
+    // The exact ray against convex shapes; the default one is approximate.
+    collector.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    world.rayTest(from, to, collector);
+    const RayHit* best = nullptr;
+    for (const auto& hit : collector.hits) {
+        if (best && (hit.fraction > best->fraction ||
+                     (hit.fraction == best->fraction && hit.collider->id >= best->collider->id)))
+            continue;
+        if (contains(*hit.collider, from)) continue;
+        best = &hit;
+    }
+    if (!best) return std::nullopt;
+    RaycastHit result;
+    result.distance = best->fraction * reach;
+    result.point = origin + unit * result.distance;
+    result.normal = fromBt(best->normal).normalized();
+    result.collider = best->collider->component;
+    result.gameObject = best->collider->object;
+    return result;
+}
