@@ -23,9 +23,10 @@ class Scene;
 // Contract:
 // - Built only by UiSystem::layout(), which runs the pass only when the
 //   snapshot is stale: a RectTransform setter or a write to an element's
-//   Transform (its own or an ancestor's) marks it changed, and so does a
-//   change of the scene's tree version, of the screen size, of which root
-//   canvases are active and enabled, or of a canvas's scale or order.
+//   Transform (its own or an ancestor's) marks that element, and the pass
+//   places only the marked elements' subtrees again; a change of the
+//   scene's tree version, of the screen size, of which root canvases are
+//   active and enabled, or of a canvas's scale or order places everything.
 // - Valid until the next of those; readers that need positions (drawing,
 //   hit tests, RectTransform getters) ask UiSystem::layout() first, which
 //   costs nothing while the snapshot is fresh.
@@ -87,15 +88,22 @@ public:
     // every RectTransform placed, so it can answer from the snapshot.
     void build(const Scene& scene, const std::vector<Canvas*>& canvases, Vector2 screen, class UiSystem& ui,
                std::uint64_t pass);
+    // Places again only the subtrees of `roots` (entry indices, in any
+    // order, repeats and nested ones allowed; sorted here) as a whole build
+    // over the same tree would: an element's place depends only on its own
+    // values and its parent's rectangle, and parents come first.
+    void placeSubtrees(std::vector<std::uint32_t>& roots, class UiSystem& ui, std::uint64_t pass);
+    // Whether the list is still that of `scene` and `canvases`: same tree
+    // version and canvases, and no listed rectangle or mask asked to be destroyed.
+    bool isStructureOf(const Scene& scene, const std::vector<Canvas*>& canvases) const;
     void clear();
     // Works out the matrices and mask boxes of the last build, once: a
     // headless frame that neither draws nor hit-tests never needs them.
     void ensureMatrices();
 
 private:
-    bool isStructureOf(const Scene& scene, const std::vector<Canvas*>& canvases) const;
     void collect(GameObject& object, std::uint32_t parent);
-    void placeEntry(Entry& e, class UiSystem& ui, std::uint64_t pass);
+    void placeEntry(std::uint32_t index, class UiSystem& ui, std::uint64_t pass);
 
     std::vector<CanvasRange> m_canvases;
     std::vector<Entry> m_entries;
