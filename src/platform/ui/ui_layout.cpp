@@ -29,6 +29,7 @@ void UiLayout::build(const Scene& scene, const std::vector<Canvas*>& canvases, V
         // tree: a pass of a steady scene only places the elements again.
         for (CanvasRange& range : m_canvases) range.scale = range.canvas->scaleFor(screen);
         for (std::uint32_t i = 0; i < m_entries.size(); ++i) placeEntry(i, ui, pass);
+        m_placedCount = m_entries.size();
         return;
     }
     // Cleared, not freed: a steady frame reuses the storage.
@@ -45,6 +46,7 @@ void UiLayout::build(const Scene& scene, const std::vector<Canvas*>& canvases, V
         m_canvases.back().end = static_cast<std::uint32_t>(m_entries.size());
     }
     for (std::uint32_t i = 0; i < m_entries.size(); ++i) placeEntry(i, ui, pass);
+    m_placedCount = m_entries.size();
     m_treeVersion = scene.treeVersion();
     m_isBuilt = true;
 }
@@ -89,10 +91,12 @@ void UiLayout::placeSubtrees(std::vector<std::uint32_t>& roots, UiSystem& ui, st
     m_hasMatrices = false;
     std::sort(roots.begin(), roots.end());
     std::uint32_t placedUpTo = 0;
+    m_placedCount = 0;
     for (std::uint32_t root : roots) {
         if (root < placedUpTo || root >= m_entries.size()) continue;   // inside a subtree placed already
         placedUpTo = m_entries[root].subtreeEnd;
         for (std::uint32_t i = root; i < placedUpTo; ++i) placeEntry(i, ui, pass);
+        m_placedCount += placedUpTo - root;
     }
 }
 

@@ -82,6 +82,9 @@ public:
     // Some element's Transform reports its writes to something else (a
     // physics body), so its moves go unnoticed between passes.
     bool hasUntrackedElements() const { return m_hasUntracked; }
+    // How many entries the last build or placeSubtrees placed: what a
+    // profile or a test can watch.
+    std::size_t placedCount() const { return m_placedCount; }
 
     // Lays out `canvases` (active, enabled root canvases in drawing order)
     // over a screen of `screen` pixels and records the result; `pass` stamps
@@ -113,4 +116,5 @@ private:
     bool m_isBuilt = false;
     bool m_hasUntracked = false;
     bool m_hasMatrices = false;
+    std::size_t m_placedCount = 0;
 };

@@ -87,8 +87,12 @@ void UiSystem::layout() {
     bool isWhole = needsWholePass(screen);
     if (!isWhole && !m_isLayoutChanged) return;
     // A listed rectangle or mask asked to be destroyed leaves the list.
-    if (!isWhole && !m_layout.isStructureOf(m_engine->scene(), m_drawnCanvases)) isWhole = true;
-    if (!isWhole)
+    if (!isWhole && m_engine->hasComponentDestroyRequests() &&
+        !m_layout.isStructureOf(m_engine->scene(), m_drawnCanvases))
+        isWhole = true;
+    // A canvas moves off its place over the screen only through its own
+    // rectangle or Transform, which marks it; then the canvas places it again.
+    if (!isWhole && isCanvasMarked())
         for (Canvas* c : m_drawnCanvases) isWhole = isWhole || !c->isPlacedFor(screen);
     m_isLayingOut = true;
     ++m_layoutPass;
@@ -113,6 +117,12 @@ void UiSystem::layout() {
     m_areRectsChanged = false;
     m_hasPendingTransformWrites = false;
     m_isLayingOut = false;
+}
+
+bool UiSystem::isCanvasMarked() const {
+    const auto& entries = m_layout.entries();
+    return std::any_of(m_marked.begin(), m_marked.end(),
+                       [&](std::uint32_t i) { return entries[i].parent == UiLayout::kNone; });
 }
 
 void UiSystem::markForPass(RectTransform& rect) {

@@ -126,6 +126,8 @@ private:
     // Lists the element's subtree for the next pass; one the snapshot does
     // not hold as of its last whole placement asks for a whole pass.
     void markForPass(RectTransform& rect);
+    // Whether a root canvas's own element is among the marked.
+    bool isCanvasMarked() const;
 
     struct PointerTrack {
         Vector2 position;
