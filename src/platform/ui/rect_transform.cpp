@@ -51,7 +51,15 @@ void RectTransform::placed(UiSystem& ui, std::uint64_t pass, std::uint32_t entry
 }
 
 void RectTransform::onTransformChanged() {
-    if (m_placed.by) m_placed.by->noteTransformWrite(*this);
+    if (!m_placed.by) return;
+    // Turned, scaled, or moved along with a parent: a pass would take up
+    // nothing and place nothing anew, only the screen matrices are stale.
+    if (m_placed.by->isPlacedByLatestPass(m_placed.pass) && m_hasWritten && !m_isCanvasDriven &&
+        xy(gameObject()->transform().localPosition()) == m_writtenLocal) {
+        m_placed.by->noteTransformTurn();
+        return;
+    }
+    m_placed.by->noteTransformWrite(*this);
 }
 
 bool RectTransform::isPlacedByUi() const {

@@ -23,8 +23,9 @@ class Scene;
 // Contract:
 // - Built only by UiSystem::layout(), which runs the pass only when the
 //   snapshot is stale: a RectTransform setter or a write to an element's
-//   Transform (its own or an ancestor's) marks that element, and the pass
-//   places only the marked elements' subtrees again; a change of the
+//   Transform (its own or an ancestor's) that moves its local position marks
+//   that element, and the pass places only the marked elements' subtrees
+//   again (other Transform writes only drop the matrices); a change of the
 //   scene's tree version, of the screen size, of which root canvases are
 //   active and enabled, or of a canvas's scale or order places everything.
 // - Valid until the next of those; readers that need positions (drawing,
@@ -103,6 +104,9 @@ public:
     // Works out the matrices and mask boxes of the last build, once: a
     // headless frame that neither draws nor hit-tests never needs them.
     void ensureMatrices();
+    // A Transform of the list was written without moving anything the pass
+    // places (a turn, a scale, a parent's move): the matrices are worked out again.
+    void dropMatrices() { m_hasMatrices = false; }
 
 private:
     void collect(GameObject& object, std::uint32_t parent);

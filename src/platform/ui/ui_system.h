@@ -121,6 +121,8 @@ private:
     // sizes change only through setters, a canvas pass or the tree.
     bool isRectFresh(std::uint64_t pass) const;
     void noteTransformWrite(RectTransform& rect);
+    // A Transform write that leaves the element's local position as placed.
+    void noteTransformTurn() { m_layout.dropMatrices(); }
     bool hasPendingTransformWrites() const { return m_hasPendingTransformWrites; }
     bool isPlacedByLatestPass(std::uint64_t pass) const { return pass == m_placement && m_layout.isBuilt(); }
     // Lists the element's subtree for the next pass; one the snapshot does
