@@ -145,6 +145,10 @@ public:
     void scheduleCall(Component& component, const std::string& method, float delaySeconds);
     void cancelCalls(const Component& component, const std::string& method);
     bool hasPendingCall(const Component& component, const std::string& method) const;
+    // Whether some component was asked to be destroyed and is not gone yet
+    // (it stays in the tree until the frame ends): a component list that was
+    // right can only have gone stale with the tree meanwhile otherwise.
+    bool hasComponentDestroyRequests() const { return !m_destroyComponents.empty(); }
 
 private:
     friend class Component;

@@ -288,9 +288,14 @@ PointerState Input::pointer() const {
 
 std::vector<PointerState> Input::pointers() const {
     std::vector<PointerState> out;
+    pointers(out);
+    return out;
+}
+
+void Input::pointers(std::vector<PointerState>& out) const {
+    out.clear();
     out.push_back({-1, m_mousePosition, getMouseButton(0), getMouseButtonDown(0), getMouseButtonUp(0)});
     for (const Touch& t : m_touches) out.push_back(pointerOf(t));
-    return out;
 }
 
 // ------------------------------------------------------------------- cursor

@@ -98,6 +98,8 @@ public:
     PointerState pointer() const;
     // Every pointer: the mouse first, then each touch in touch order.
     std::vector<PointerState> pointers() const;
+    // The same into `out` (cleared first), for a caller that keeps the storage.
+    void pointers(std::vector<PointerState>& out) const;
 
     // Controller names by slot; "" = an empty slot.
     const std::vector<std::string>& joystickNames() const { return m_joystickNames; }

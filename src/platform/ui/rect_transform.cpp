@@ -39,9 +39,10 @@ void RectTransform::awake() { apply(); }
 
 // ------------------------------------------------------- the layout pass
 
-void RectTransform::placed(UiSystem& ui, std::uint64_t pass, const Rect& area) {
+void RectTransform::placed(UiSystem& ui, std::uint64_t pass, std::uint32_t entry, const Rect& area) {
     m_placed.by = &ui;
     m_placed.pass = pass;
+    m_placed.entry = entry;
     m_placed.rect = area;
     // UI objects carry no physics body, so the slot is free; where it is
     // taken the UI system finds out and lays out every frame instead.
@@ -50,7 +51,15 @@ void RectTransform::placed(UiSystem& ui, std::uint64_t pass, const Rect& area) {
 }
 
 void RectTransform::onTransformChanged() {
-    if (m_placed.by) m_placed.by->noteTransformWrite();
+    if (!m_placed.by) return;
+    // Turned, scaled, or moved along with a parent: a pass would take up
+    // nothing and place nothing anew, only the screen matrices are stale.
+    if (m_placed.by->isPlacedByLatestPass(m_placed.pass) && m_hasWritten && !m_isCanvasDriven &&
+        xy(gameObject()->transform().localPosition()) == m_writtenLocal) {
+        m_placed.by->noteTransformTurn();
+        return;
+    }
+    m_placed.by->noteTransformWrite(*this);
 }
 
 bool RectTransform::isPlacedByUi() const {
@@ -80,7 +89,7 @@ void RectTransform::edit(Value& field, Value value) {
     // rectangles before the change, as the immediate layout does.
     if (m_placed.by->hasPendingTransformWrites()) m_placed.by->layout();
     field = value;
-    m_placed.by->markRectsChanged();
+    m_placed.by->markRectsChanged(*this);
 }
 
 void RectTransform::adoptWithin(const Rect& parent) const {
@@ -221,7 +230,7 @@ void RectTransform::setAnchoredPosition(Vector2 position) {
         if (position == m_anchoredPosition && local == m_writtenLocal) return;
         m_writtenLocal = local;
         m_anchoredPosition = position;
-        m_placed.by->markLayoutChanged();
+        m_placed.by->markLayoutChanged(*this);
         return;
     }
     adopt();

@@ -98,6 +98,7 @@ public:
 private:
     friend class Canvas;
     friend class UiLayout;
+    friend class UiSystem;
 
     // A write to the Transform (this one's or an ancestor's) outside the
     // layout pass: the UI system's layout is stale.
@@ -107,8 +108,8 @@ private:
     bool isPlacedByUi() const;
     // Runs the UI system's pass when its layout is stale.
     void freshen() const;
-    // The layout pass placed this element with rectangle `area`.
-    void placed(UiSystem& ui, std::uint64_t pass, const Rect& area);
+    // The layout pass placed this element, entry `entry` of the snapshot, with rectangle `area`.
+    void placed(UiSystem& ui, std::uint64_t pass, std::uint32_t entry, const Rect& area);
     void adoptWithin(const Rect& parent) const;
     // Sets a value that sizes or anchors the rectangle.
     template <class Value>
@@ -163,7 +164,8 @@ private:
     bool m_isCanvasDriven = false;
     mutable ChildRectCache m_childRects;
     // Set by the UI system's layout pass; `rect` is rect() while `pass` is
-    // the system's latest pass.
+    // the system's latest placement of the whole snapshot, where the element
+    // is `entry`. `markedFor` is the pass this element is already marked for.
     struct Placed {
         Placed() = default;
         // A copy (a template's instance) has not been placed yet.
@@ -171,6 +173,8 @@ private:
         Placed& operator=(const Placed&) { return *this; }
         UiSystem* by = nullptr;
         std::uint64_t pass = 0;
+        std::uint64_t markedFor = 0;
+        std::uint32_t entry = 0;
         Rect rect;
     };
     mutable Placed m_placed;

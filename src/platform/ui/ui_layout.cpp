@@ -28,7 +28,8 @@ void UiLayout::build(const Scene& scene, const std::vector<Canvas*>& canvases, V
         // Which objects there are and what they carry changes only with the
         // tree: a pass of a steady scene only places the elements again.
         for (CanvasRange& range : m_canvases) range.scale = range.canvas->scaleFor(screen);
-        for (Entry& e : m_entries) placeEntry(e, ui, pass);
+        for (std::uint32_t i = 0; i < m_entries.size(); ++i) placeEntry(i, ui, pass);
+        m_placedCount = m_entries.size();
         return;
     }
     // Cleared, not freed: a steady frame reuses the storage.
@@ -44,7 +45,8 @@ void UiLayout::build(const Scene& scene, const std::vector<Canvas*>& canvases, V
         collect(*c->gameObject(), kNone);
         m_canvases.back().end = static_cast<std::uint32_t>(m_entries.size());
     }
-    for (Entry& e : m_entries) placeEntry(e, ui, pass);
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) placeEntry(i, ui, pass);
+    m_placedCount = m_entries.size();
     m_treeVersion = scene.treeVersion();
     m_isBuilt = true;
 }
@@ -85,7 +87,21 @@ void UiLayout::collect(GameObject& object, std::uint32_t parent) {
     m_entries[index].subtreeEnd = static_cast<std::uint32_t>(m_entries.size());
 }
 
-void UiLayout::placeEntry(Entry& e, UiSystem& ui, std::uint64_t pass) {
+void UiLayout::placeSubtrees(std::vector<std::uint32_t>& roots, UiSystem& ui, std::uint64_t pass) {
+    m_hasMatrices = false;
+    std::sort(roots.begin(), roots.end());
+    std::uint32_t placedUpTo = 0;
+    m_placedCount = 0;
+    for (std::uint32_t root : roots) {
+        if (root < placedUpTo || root >= m_entries.size()) continue;   // inside a subtree placed already
+        placedUpTo = m_entries[root].subtreeEnd;
+        for (std::uint32_t i = root; i < placedUpTo; ++i) placeEntry(i, ui, pass);
+        m_placedCount += placedUpTo - root;
+    }
+}
+
+void UiLayout::placeEntry(std::uint32_t index, UiSystem& ui, std::uint64_t pass) {
+    Entry& e = m_entries[index];
     RectTransform* rt = e.rect;
     if (!rt) return;
     const Entry* up = e.parent == kNone ? nullptr : &m_entries[e.parent];
@@ -101,7 +117,7 @@ void UiLayout::placeEntry(Entry& e, UiSystem& ui, std::uint64_t pass) {
     } else {
         e.area = rt->rectWithin(Rect{});
     }
-    rt->placed(ui, pass, e.area);
+    rt->placed(ui, pass, index, e.area);
     if (e.object->transform().listener() != static_cast<const TransformListener*>(rt)) m_hasUntracked = true;
 }
 

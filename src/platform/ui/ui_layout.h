@@ -23,9 +23,11 @@ class Scene;
 // Contract:
 // - Built only by UiSystem::layout(), which runs the pass only when the
 //   snapshot is stale: a RectTransform setter or a write to an element's
-//   Transform (its own or an ancestor's) marks it changed, and so does a
-//   change of the scene's tree version, of the screen size, of which root
-//   canvases are active and enabled, or of a canvas's scale or order.
+//   Transform (its own or an ancestor's) that moves its local position marks
+//   that element, and the pass places only the marked elements' subtrees
+//   again (other Transform writes only drop the matrices); a change of the
+//   scene's tree version, of the screen size, of which root canvases are
+//   active and enabled, or of a canvas's scale or order places everything.
 // - Valid until the next of those; readers that need positions (drawing,
 //   hit tests, RectTransform getters) ask UiSystem::layout() first, which
 //   costs nothing while the snapshot is fresh.
@@ -81,21 +83,34 @@ public:
     // Some element's Transform reports its writes to something else (a
     // physics body), so its moves go unnoticed between passes.
     bool hasUntrackedElements() const { return m_hasUntracked; }
+    // How many entries the last build or placeSubtrees placed: what a
+    // profile or a test can watch.
+    std::size_t placedCount() const { return m_placedCount; }
 
     // Lays out `canvases` (active, enabled root canvases in drawing order)
     // over a screen of `screen` pixels and records the result; `pass` stamps
     // every RectTransform placed, so it can answer from the snapshot.
     void build(const Scene& scene, const std::vector<Canvas*>& canvases, Vector2 screen, class UiSystem& ui,
                std::uint64_t pass);
+    // Places again only the subtrees of `roots` (entry indices, in any
+    // order, repeats and nested ones allowed; sorted here) as a whole build
+    // over the same tree would: an element's place depends only on its own
+    // values and its parent's rectangle, and parents come first.
+    void placeSubtrees(std::vector<std::uint32_t>& roots, class UiSystem& ui, std::uint64_t pass);
+    // Whether the list is still that of `scene` and `canvases`: same tree
+    // version and canvases, and no listed rectangle or mask asked to be destroyed.
+    bool isStructureOf(const Scene& scene, const std::vector<Canvas*>& canvases) const;
     void clear();
     // Works out the matrices and mask boxes of the last build, once: a
     // headless frame that neither draws nor hit-tests never needs them.
     void ensureMatrices();
+    // A Transform of the list was written without moving anything the pass
+    // places (a turn, a scale, a parent's move): the matrices are worked out again.
+    void dropMatrices() { m_hasMatrices = false; }
 
 private:
-    bool isStructureOf(const Scene& scene, const std::vector<Canvas*>& canvases) const;
     void collect(GameObject& object, std::uint32_t parent);
-    void placeEntry(Entry& e, class UiSystem& ui, std::uint64_t pass);
+    void placeEntry(std::uint32_t index, class UiSystem& ui, std::uint64_t pass);
 
     std::vector<CanvasRange> m_canvases;
     std::vector<Entry> m_entries;
@@ -105,4 +120,5 @@ private:
     bool m_isBuilt = false;
     bool m_hasUntracked = false;
     bool m_hasMatrices = false;
+    std::size_t m_placedCount = 0;
 };

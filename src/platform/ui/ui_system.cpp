@@ -67,8 +67,8 @@ void UiSystem::collectDrawnCanvases() {
     }
 }
 
-bool UiSystem::isLayoutStale(Vector2 screen) const {
-    if (m_isLayoutChanged || !m_layout.isBuilt() || m_hasUntrackedElements || m_isInspectorVisible) return true;
+bool UiSystem::needsWholePass(Vector2 screen) const {
+    if (m_needsWholePass || !m_layout.isBuilt() || m_hasUntrackedElements || m_isInspectorVisible) return true;
     if (m_layout.treeVersion() != m_engine->scene().treeVersion() || m_layout.screenSize() != screen) return true;
     const auto& built = m_layout.canvases();
     if (built.size() != m_drawnCanvases.size()) return true;
@@ -84,31 +84,72 @@ void UiSystem::layout() {
     if (m_isLayingOut) return;
     const Vector2 screen = screenSize();
     collectDrawnCanvases();
-    if (!isLayoutStale(screen)) return;
+    bool isWhole = needsWholePass(screen);
+    if (!isWhole && !m_isLayoutChanged) return;
+    // A listed rectangle or mask asked to be destroyed leaves the list.
+    if (!isWhole && m_engine->hasComponentDestroyRequests() &&
+        !m_layout.isStructureOf(m_engine->scene(), m_drawnCanvases))
+        isWhole = true;
+    // A canvas moves off its place over the screen only through its own
+    // rectangle or Transform, which marks it; then the canvas places it again.
+    if (!isWhole && isCanvasMarked())
+        for (Canvas* c : m_drawnCanvases) isWhole = isWhole || !c->isPlacedFor(screen);
     m_isLayingOut = true;
     ++m_layoutPass;
-    // A canvas placed anew (its first pass, a new screen size or scale) lays
-    // its elements out itself, taking up direct writes against its old size.
-    for (Canvas* c : m_drawnCanvases)
-        if (!c->isPlacedFor(screen)) c->layout(screen);
-    m_layout.build(m_engine->scene(), m_drawnCanvases, screen, *this, m_layoutPass);
+    if (isWhole) {
+        ++m_placement;
+        // A canvas placed anew (its first pass, a new screen size or scale) lays
+        // its elements out itself, taking up direct writes against its old size.
+        for (Canvas* c : m_drawnCanvases)
+            if (!c->isPlacedFor(screen)) c->layout(screen);
+        m_layout.build(m_engine->scene(), m_drawnCanvases, screen, *this, m_placement);
+    } else {
+        // Everything else sits where the last pass put it: an element's place
+        // depends only on its own values and its parent's rectangle.
+        m_layout.placeSubtrees(m_marked, *this, m_placement);
+    }
     // Each element hears of writes to its Transform unless that slot was
     // taken; then only a pass every time tells whether it moved.
     m_hasUntrackedElements = m_layout.hasUntrackedElements();
+    m_marked.clear();
+    m_needsWholePass = false;
     m_isLayoutChanged = false;
     m_areRectsChanged = false;
     m_hasPendingTransformWrites = false;
     m_isLayingOut = false;
 }
 
+bool UiSystem::isCanvasMarked() const {
+    const auto& entries = m_layout.entries();
+    return std::any_of(m_marked.begin(), m_marked.end(),
+                       [&](std::uint32_t i) { return entries[i].parent == UiLayout::kNone; });
+}
+
+void UiSystem::markForPass(RectTransform& rect) {
+    m_isLayoutChanged = true;
+    if (m_needsWholePass) return;
+    RectTransform::Placed& placed = rect.m_placed;
+    const auto& entries = m_layout.entries();
+    if (placed.by != this || !isPlacedByLatestPass(placed.pass) || placed.entry >= entries.size() ||
+        entries[placed.entry].rect != &rect) {
+        m_needsWholePass = true;
+        m_marked.clear();
+        return;
+    }
+    // A write to a panel reaches every element below it; one mark each.
+    if (placed.markedFor == m_layoutPass + 1) return;
+    placed.markedFor = m_layoutPass + 1;
+    m_marked.push_back(placed.entry);
+}
+
 bool UiSystem::isRectFresh(std::uint64_t pass) const {
-    return pass == m_layoutPass && m_layout.isBuilt() &&
+    return pass == m_placement && m_layout.isBuilt() &&
            (m_isLayingOut || (!m_areRectsChanged && m_layout.treeVersion() == m_engine->scene().treeVersion()));
 }
 
-void UiSystem::noteTransformWrite() {
+void UiSystem::noteTransformWrite(RectTransform& rect) {
     if (m_isLayingOut) return;
-    m_isLayoutChanged = true;
+    markForPass(rect);
     m_hasPendingTransformWrites = true;
 }
 
@@ -328,7 +369,9 @@ void UiSystem::routeInput() {
     Input* input = m_engine->service<Input>();
     if (!input) return;
     const bool isCaptured = m_backend && m_backend->isPointerCaptured();
-    const std::vector<PointerState> pointers = input->pointers();
+    // Kept between frames: a steady frame allocates nothing.
+    input->pointers(m_inputPointers);
+    const std::vector<PointerState>& pointers = m_inputPointers;
     for (const auto& p : pointers) {
         auto it = m_pointers.find(p.id);
         const bool isHeld = it != m_pointers.end() && it->second.isDown;
@@ -378,6 +421,8 @@ void UiSystem::sceneUnloading(Engine&) {
     m_isCanvasIndexBuilt = false;
     m_isLayoutChanged = true;
     m_areRectsChanged = true;
+    m_needsWholePass = true;
+    m_marked.clear();
     m_pointers.clear();
     m_focused.reset();
     syncKeyboardCapture();

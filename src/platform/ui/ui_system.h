@@ -18,6 +18,7 @@
 class Canvas;
 class GameObject;
 class Input;
+struct PointerState;
 class TextField;
 class UiSystem;
 
@@ -31,9 +32,10 @@ enum class UiEditKey { Backspace, Delete, Left, Right, Home, End, Submit, Cancel
 // after Input). Layout, hit testing and events work the same headless.
 //
 // The layout is one snapshot (UiLayout, see there for when it is valid):
-// setters and Transform writes only mark it changed, and one pass, when
-// something changed, lays out every canvas and records each element's place
-// in drawing order. It runs at the start of a frame (loop step 1, before
+// setters and Transform writes only mark their element changed, and one
+// pass, when something changed, places the marked elements' subtrees again
+// (every canvas, when the tree, the screen or the canvases changed) and
+// records each element's place in drawing order. It runs at the start of a frame (loop step 1, before
 // pointers are routed), before drawing, and whenever a getter or a hit test
 // needs positions, so elements can be created, moved and switched at any time.
 class UiSystem : public EngineService {
@@ -107,19 +109,27 @@ public:
 
 private:
     friend class RectTransform;
-    // For RectTransform: a position changed, or its Transform was written.
-    void markLayoutChanged() { m_isLayoutChanged = true; }
+    // For RectTransform: its position changed, or its Transform (or an
+    // ancestor's) was written; the next pass places its subtree again.
+    void markLayoutChanged(RectTransform& rect) { markForPass(rect); }
     // A size, anchor or pivot changed: rectangles of the snapshot are stale too.
-    void markRectsChanged() {
-        m_isLayoutChanged = true;
+    void markRectsChanged(RectTransform& rect) {
+        markForPass(rect);
         m_areRectsChanged = true;
     }
     // Whether the rectangle recorded by `pass` is still the element's rect():
     // sizes change only through setters, a canvas pass or the tree.
     bool isRectFresh(std::uint64_t pass) const;
-    void noteTransformWrite();
+    void noteTransformWrite(RectTransform& rect);
+    // A Transform write that leaves the element's local position as placed.
+    void noteTransformTurn() { m_layout.dropMatrices(); }
     bool hasPendingTransformWrites() const { return m_hasPendingTransformWrites; }
-    bool isPlacedByLatestPass(std::uint64_t pass) const { return pass == m_layoutPass && m_layout.isBuilt(); }
+    bool isPlacedByLatestPass(std::uint64_t pass) const { return pass == m_placement && m_layout.isBuilt(); }
+    // Lists the element's subtree for the next pass; one the snapshot does
+    // not hold as of its last whole placement asks for a whole pass.
+    void markForPass(RectTransform& rect);
+    // Whether a root canvas's own element is among the marked.
+    bool isCanvasMarked() const;
 
     struct PointerTrack {
         Vector2 position;
@@ -138,7 +148,9 @@ private:
     };
     // The active, enabled root canvases in drawing order, into m_drawnCanvases.
     void collectDrawnCanvases();
-    bool isLayoutStale(Vector2 screen) const;
+    // Whether the next pass must place every element: the tree, the screen
+    // or the canvases changed, or a change could not be pinned to elements.
+    bool needsWholePass(Vector2 screen) const;
     // Every active element of the snapshot in drawing order, with its
     // switched-on mask and the clip of the masks above it.
     template <class Visit>
@@ -160,6 +172,12 @@ private:
     UiDrawList m_drawList;
     UiLayout m_layout;
     std::uint64_t m_layoutPass = 0;
+    // Stamp of the last pass that placed every element: an element placed
+    // with it is in the snapshot, at the entry it was told.
+    std::uint64_t m_placement = 0;
+    bool m_needsWholePass = true;
+    // Entries whose subtrees the next pass places (when it need not place all).
+    std::vector<std::uint32_t> m_marked;
     bool m_isLayoutChanged = true;
     bool m_areRectsChanged = true;
     bool m_hasPendingTransformWrites = false;
@@ -172,6 +190,7 @@ private:
     std::vector<Canvas*> m_drawnCanvases;
     std::vector<ClipScope> m_clips;
     std::vector<std::uint32_t> m_maskChain;
+    std::vector<PointerState> m_inputPointers;
     DrawListener m_drawListener;
     // By pointer id: a fixed order, so events of one frame run the same way every run.
     std::map<int, PointerTrack> m_pointers;

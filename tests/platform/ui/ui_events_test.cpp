@@ -325,4 +325,66 @@ TEST_F(UiEvents, TheFocusedFieldTakesTheInputServicesTypingAndCapturesTheKeyboar
     EXPECT_FALSE(input->isKeyboardCaptured());
 }
 
+// Writes "enter <object>" and "exit <object>" into a list shared by several.
+class HoverLog : public Component, public PointerHandler {
+public:
+    DRONESIM_COMPONENT(HoverLog)
+    std::vector<std::string>* events = nullptr;
+    void onPointerEnter(const PointerEvent&) override { events->push_back("enter " + gameObject()->name()); }
+    void onPointerExit(const PointerEvent&) override { events->push_back("exit " + gameObject()->name()); }
+};
+
+const ComponentType& HoverLog::type() {
+    static const ComponentType t = ComponentType::define<HoverLog, Component>("HoverLog");
+    return t;
+}
+
+TEST_F(UiEvents, HoverIsTestedAgainstElementsMovedUnderAStillMouse) {
+    rebuildEngine();
+    auto* input = engine().addService(std::make_unique<Input>(engine().log()));
+    auto* device = input->addDevice(std::make_unique<FakePointers>());
+    auto* system = engine().addService(std::make_unique<UiSystem>(engine()));
+    system->setScreenSize({1920, 1080});
+    GameObject* canvasObject = create("Canvas");
+    canvasObject->addComponent<Canvas>();
+    std::vector<std::string> events;
+    auto make = [&](const char* name, Vector2 position) {
+        GameObject* o = create(name, canvasObject);
+        o->addComponent<RectTransform>([&](RectTransform& rt) {
+            rt.setAnchorMin({0, 0});
+            rt.setAnchorMax({0, 0});
+            rt.setPivot({0, 0});
+            rt.setAnchoredPosition(position);
+        });
+        o->addComponent<UiImage>();
+        o->addComponent<HoverLog>()->events = &events;
+        return o->getComponent<RectTransform>();
+    };
+    RectTransform* a = make("A", {100, 100});
+    RectTransform* b = make("B", {600, 100});
+    Vector2 mouse{150, 150};
+    device->script = [&](std::int64_t, InputFrame& f) { f.mousePosition = mouse; };
+    engine().runFrames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter A"}));
+
+    // Elements swap places under the mouse; hit tests see it at once, hover
+    // on the mouse's next move, and frames of a still mouse send nothing.
+    a->setAnchoredPosition({600, 100});
+    b->setAnchoredPosition({100, 100});
+    EXPECT_TRUE(system->isPointerOverUi(kMousePointerId));
+    EXPECT_EQ(system->raycast(mouse), b->gameObject());
+    engine().runFrames(3);
+    EXPECT_EQ(events.size(), 1u);
+    mouse = {151, 150};
+    engine().runFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter A", "exit A", "enter B"}));
+
+    // Moved away under the still mouse: nothing is under it any more.
+    b->gameObject()->transform().setPosition({900, 900, 0});
+    EXPECT_FALSE(system->isPointerOverUi(kMousePointerId));
+    mouse = {152, 150};
+    engine().runFrames(1);
+    EXPECT_EQ(events.back(), "exit B");
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
+#include <array>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,97 @@ TEST_F(UiLayoutSnapshot, HeadlessFramesBuildNoDrawListUnlessAScreenshotIsTaken) 
     ASSERT_EQ(ui().drawList().items.size(), 2u);
     EXPECT_EQ(ui().drawList().items[1].object, badge);
 }
+
+// A pass after changes places only the subtrees of the changed elements,
+// and leaves every element where a pass over all of them would put it.
+struct SubtreeCase {
+    const char* name;
+    void (*change)(RectTransform& left, RectTransform& badge, RectTransform& dot, RectTransform& right,
+                   RectTransform& bar);
+    std::size_t placed;
+};
+void PrintTo(const SubtreeCase& c, std::ostream* os) { *os << c.name; }
+
+class UiLayoutSubtrees : public UiWorld, public ::testing::WithParamInterface<SubtreeCase> {};
+
+const SubtreeCase kSubtreeCases[] = {
+    {"MovedLeafPlacesOnlyItself",
+     [](RectTransform&, RectTransform&, RectTransform& dot, RectTransform&, RectTransform&) {
+         dot.setAnchoredPosition({-7, 3});
+     },
+     1},
+    {"ResizedPanelPlacesItsSubtree",
+     [](RectTransform& left, RectTransform&, RectTransform&, RectTransform&, RectTransform&) {
+         left.setSizeDelta({520, 260});
+     },
+     3},
+    {"RepivotedPanelPlacesItsSubtree",
+     [](RectTransform& left, RectTransform&, RectTransform&, RectTransform&, RectTransform&) {
+         left.setPivot({1, 1});
+     },
+     3},
+    {"TransformWriteOnAParentPlacesWhatIsBelowIt",
+     [](RectTransform&, RectTransform& badge, RectTransform&, RectTransform&, RectTransform&) {
+         badge.gameObject()->transform().setLocalPosition({-30, -12, 0});
+     },
+     2},
+    {"StretchedChildFollowsItsResizedParent",
+     [](RectTransform&, RectTransform&, RectTransform&, RectTransform& right, RectTransform&) {
+         right.setSizeDelta({-300, -500});
+     },
+     2},
+    {"ChangesInTwoSubtreesPlaceBoth",
+     [](RectTransform&, RectTransform&, RectTransform& dot, RectTransform&, RectTransform& bar) {
+         dot.setAnchoredPosition({4, 4});
+         bar.setAnchorMax({0.25f, 1});
+     },
+     2},
+    {"ChangedParentAndChildPlaceTheSubtreeOnce",
+     [](RectTransform& left, RectTransform&, RectTransform& dot, RectTransform&, RectTransform&) {
+         dot.setAnchoredPosition({4, 4});
+         left.setAnchoredPosition({150, 120});
+         dot.setSizeDelta({12, 12});
+     },
+     3},
+    {"MovedCanvasPlacesEverything",
+     [](RectTransform& left, RectTransform&, RectTransform&, RectTransform&, RectTransform&) {
+         // The canvas goes back over the screen; its elements follow it.
+         left.gameObject()->parent()->transform().setPosition({0, 0, 0});
+         left.setAnchoredPosition({120, 100});
+     },
+     6},
+};
+
+TEST_P(UiLayoutSubtrees, PlaceOnlyWhatChangedAndMatchAWholePass) {
+    GameObject* left = element("Left", at({100, 100}, {400, 200}));
+    GameObject* badge = element("Badge", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {80, 40}}, left);
+    GameObject* dot = element("Dot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 8}}, badge);
+    GameObject* right = element("Right", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100}});
+    GameObject* bar = element("Bar", {{0, 0}, {0.5f, 1}, {0, 0}, {10, 0}, {0, 0}}, right);
+    GameObject* const all[] = {canvasObject(), left, badge, dot, right, bar};
+    stepFrames(1);
+    auto places = [&] {
+        std::vector<std::array<Vector3, 4>> out;
+        for (GameObject* o : all) out.push_back(rectOf(o).worldCorners());
+        return out;
+    };
+    const auto before = places();
+
+    GetParam().change(rectOf(left), rectOf(badge), rectOf(dot), rectOf(right), rectOf(bar));
+    ui().layout();
+    EXPECT_EQ(ui().layoutSnapshot().placedCount(), GetParam().placed);
+    const auto after = places();
+    EXPECT_NE(after, before) << "the change moved something";
+
+    // A new object changes the tree: the next pass places every element.
+    create("Spare", canvasObject());
+    ui().layout();
+    ASSERT_EQ(ui().layoutSnapshot().placedCount(), 7u);
+    EXPECT_EQ(places(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Snapshot, UiLayoutSubtrees, ::testing::ValuesIn(kSubtreeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Hit tests after changes made since the last pass: each case changes the
 // laid-out scene, then the topmost target must be found at its new place.
