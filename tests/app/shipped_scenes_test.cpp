@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::filesystem::path kScenes = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+const std::filesystem::path kScenes = std::filesystem::path(DRONESIM_TESTS_DIR).parent_path() /
                                       "assets" / "scenes";
 
 std::string axisName(JoystickDrivingAxis axis) {

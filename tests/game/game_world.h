@@ -19,7 +19,7 @@ public:
     GameSceneFiles() : m_registry(gameComponentRegistry()) {}
     std::optional<std::string> nameAt(int) const override { return std::nullopt; }
     Status build(Engine&, Scene& scene, const std::string&) override {
-        const auto tests = std::filesystem::path(__FILE__).parent_path().parent_path();
+        const auto tests = std::filesystem::path(DRONESIM_TESTS_DIR);
         // The drone's file first: its camera reference names the first "Main Camera".
         for (const auto& file : {tests.parent_path() / "assets/scenes/quad_test.json", tests / "track/race_track.json"})
             if (Result<LoadedScene> loaded = loadSceneFile(file, scene, m_registry); !loaded)

@@ -25,7 +25,7 @@ public:
     }
     std::optional<std::string> nameAt(int) const override { return std::nullopt; }
     Status build(Engine&, Scene& scene, const std::string&) override {
-        const auto file = std::filesystem::path(__FILE__).parent_path() / "race_track.json";
+        const auto file = std::filesystem::path(DRONESIM_TESTS_DIR) / "track" / "race_track.json";
         Result<LoadedScene> loaded = loadSceneFile(file, scene, m_registry);
         if (!loaded) return Status::failure(loaded.error());
         return Status::success();
