@@ -256,7 +256,9 @@ void TrackManager::paint(GameObject& gate, bool isDetectorOn, Color color) {
     recolour(pole, "NeonPole");
 
     if (!lights) return missing("child \"lights\"");
-    for (GameObject* holder : lights->children()) {
+    // By index: children() copies the list, and this runs at every gate pass.
+    for (std::size_t k = 0; k < lights->childCount(); ++k) {
+        GameObject* holder = lights->child(k);
         if (Light* light = holder->getComponent<Light>())
             light->color = color;
         else

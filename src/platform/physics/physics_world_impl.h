@@ -368,6 +368,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsColliderEntry>> removedColliders;
     // Looked up by object, never iterated in an order that matters.
     std::unordered_map<const GameObject*, std::unique_ptr<Tracker>> trackers;
+    // Released trackers with their map nodes, reused by the next object to
+    // join: a gate's detector leaves and another joins at every pass.
+    std::vector<decltype(trackers)::node_type> spareTrackers;
+    static constexpr std::size_t kMaxSpareTrackers = 16;
     // Pairs touching after the last step, by key.
     std::vector<TouchingPair> touching;
     // The report's working lists, kept for their room: touching things cost

@@ -1,26 +1,39 @@
 #include "platform/physics/physics_world_impl.h"
 
 PhysicsWorld::Impl::Tracker& PhysicsWorld::Impl::trackerFor(GameObject& object) {
-    auto& slot = trackers[&object];
-    if (!slot) {
-        slot = std::make_unique<Tracker>();
-        slot->impl = this;
-        slot->object = &object;
-        Transform& t = object.transform();
-        if (t.listener() && t.listener() != slot.get())
-            object.engine().log().error("Another listener follows this transform: physics will not see it written",
-                                        &object);
-        else
-            t.setListener(slot.get());
+    auto found = trackers.find(&object);
+    if (found != trackers.end()) return *found->second;
+    std::unique_ptr<Tracker>* slot = nullptr;
+    if (!spareTrackers.empty()) {
+        auto node = std::move(spareTrackers.back());
+        spareTrackers.pop_back();
+        node.key() = &object;
+        Tracker& spare = *node.mapped();
+        spare.body = nullptr;
+        spare.colliders.clear();   // released empty; cleared for certainty, its room kept
+        slot = &trackers.insert(std::move(node)).position->second;
+    } else {
+        slot = &trackers[&object];
+        *slot = std::make_unique<Tracker>();
     }
-    return *slot;
+    Tracker& tracker = **slot;
+    tracker.impl = this;
+    tracker.object = &object;
+    Transform& t = object.transform();
+    if (t.listener() && t.listener() != &tracker)
+        object.engine().log().error("Another listener follows this transform: physics will not see it written",
+                                    &object);
+    else
+        t.setListener(&tracker);
+    return tracker;
 }
 
 void PhysicsWorld::Impl::releaseTracker(GameObject& object) {
     auto it = trackers.find(&object);
     if (it == trackers.end() || it->second->body || !it->second->colliders.empty()) return;
     if (object.transform().listener() == it->second.get()) object.transform().setListener(nullptr);
-    trackers.erase(it);
+    if (spareTrackers.size() < kMaxSpareTrackers) spareTrackers.push_back(trackers.extract(it));
+    else trackers.erase(it);
 }
 
 void PhysicsWorld::Impl::addBody(Rigidbody& r) {
