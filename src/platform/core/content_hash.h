@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/math/color.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
+
 // A 64-bit FNV-1a hash of values fed in order, for proving that two runs
 // produced the same content. Floats go in by their bits, so -0 and 0 (or two
 // NaNs) differ as they would on screen only if the bits differ; feed values,
@@ -19,6 +23,21 @@ public:
     void add(std::string_view text) {
         add(static_cast<std::uint64_t>(text.size()));
         for (char c : text) byte(static_cast<std::uint8_t>(c));
+    }
+    void add(Vector2 v) {
+        add(v.x);
+        add(v.y);
+    }
+    void add(Vector3 v) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+    void add(const Color& c) {
+        add(c.r);
+        add(c.g);
+        add(c.b);
+        add(c.a);
     }
 
     std::uint64_t value() const { return m_state; }

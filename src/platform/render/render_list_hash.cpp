@@ -12,19 +12,6 @@
 
 namespace {
 
-void addColor(ContentHash& h, const Color& c) {
-    h.add(c.r);
-    h.add(c.g);
-    h.add(c.b);
-    h.add(c.a);
-}
-
-void addVector(ContentHash& h, Vector3 v) {
-    h.add(v.x);
-    h.add(v.y);
-    h.add(v.z);
-}
-
 void addPlacement(ContentHash& h, const Component& c) {
     h.add(std::string_view(c.gameObject()->name()));
     const Matrix4 m = c.transform().localToWorldMatrix();
@@ -40,8 +27,8 @@ void addMaterials(ContentHash& h, const Renderable& r) {
         }
         h.add(std::string_view(m->name()));
         h.add(static_cast<int>(m->shader()));
-        addColor(h, m->color());
-        addColor(h, m->getColor("_EmissionColor"));
+        h.add(m->color());
+        h.add(m->getColor("_EmissionColor"));
     }
 }
 
@@ -56,7 +43,7 @@ std::uint64_t hashRenderList(const RenderList& list) {
         h.add(c->nearClipPlane);
         h.add(c->farClipPlane);
         h.add(static_cast<int>(c->clearFlags));
-        addColor(h, c->backgroundColor);
+        h.add(c->backgroundColor);
         h.add(c->orthographic);
         h.add(c->orthographicSize);
     }
@@ -64,7 +51,7 @@ std::uint64_t hashRenderList(const RenderList& list) {
     for (const Light* l : list.lights) {
         addPlacement(h, *l);
         h.add(static_cast<int>(l->lightType));
-        addColor(h, l->color);
+        h.add(l->color);
         h.add(l->intensity);
         h.add(l->range);
     }
@@ -79,19 +66,19 @@ std::uint64_t hashRenderList(const RenderList& list) {
         addPlacement(h, *l);
         h.add(l->startWidth);
         h.add(l->endWidth);
-        addColor(h, l->startColor);
-        addColor(h, l->endColor);
+        h.add(l->startColor);
+        h.add(l->endColor);
         h.add(l->useWorldSpace);
         h.add(l->loop);
-        for (Vector3 p : l->positions()) addVector(h, p);
+        for (Vector3 p : l->positions()) h.add(p);
         addMaterials(h, *l);
     }
     h.add(static_cast<std::uint64_t>(list.sparkEmitters.size()));
     for (const SparkEmitter* e : list.sparkEmitters) {
         addPlacement(h, *e);
         for (const Spark& s : e->sparks()) {
-            addVector(h, s.position);
-            addVector(h, s.velocity);
+            h.add(s.position);
+            h.add(s.velocity);
             h.add(s.age);
             h.add(s.lifetime);
         }

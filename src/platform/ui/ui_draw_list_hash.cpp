@@ -4,35 +4,19 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_draw_list.h"
 
-namespace {
-
-void addColor(ContentHash& h, const Color& c) {
-    h.add(c.r);
-    h.add(c.g);
-    h.add(c.b);
-    h.add(c.a);
-}
-
-void addVector(ContentHash& h, Vector2 v) {
-    h.add(v.x);
-    h.add(v.y);
-}
-
-}  // namespace
-
 std::uint64_t hashDrawList(const UiDrawList& list) {
     ContentHash h;
-    addVector(h, list.screenSize);
+    h.add(list.screenSize);
     h.add(static_cast<std::uint64_t>(list.vertices.size()));
     for (const UiVertex& v : list.vertices) {
-        addVector(h, v.position);
-        addVector(h, v.uv);
+        h.add(v.position);
+        h.add(v.uv);
     }
     h.add(static_cast<std::uint64_t>(list.items.size()));
     for (const UiDrawItem& item : list.items) {
         h.add(static_cast<int>(item.kind));
         h.add(item.object ? std::string_view(item.object->name()) : std::string_view("-"));
-        addColor(h, item.color);
+        h.add(item.color);
         h.add(item.isClipped);
         if (item.isClipped) {
             h.add(item.clip.xMin);
@@ -48,12 +32,12 @@ std::uint64_t hashDrawList(const UiDrawList& list) {
         h.add(static_cast<std::uint64_t>(t.runs.size()));
         for (const UiTextRun& run : t.runs) {
             h.add(run.text);
-            addColor(h, run.color);
+            h.add(run.color);
         }
         h.add(t.plainText);
         h.add(t.pixelSize);
-        addVector(h, t.center);
-        addVector(h, t.size);
+        h.add(t.center);
+        h.add(t.size);
         h.add(t.rotationDegrees);
         h.add(static_cast<int>(t.alignment));
         h.add(static_cast<int>(t.horizontalOverflow));
@@ -61,8 +45,8 @@ std::uint64_t hashDrawList(const UiDrawList& list) {
         h.add(t.lineSpacing);
         h.add(static_cast<int>(t.fontStyle));
         h.add(t.hasOutline);
-        addColor(h, t.outlineColor);
-        addVector(h, t.outlineDistance);
+        h.add(t.outlineColor);
+        h.add(t.outlineDistance);
         h.add(t.caret);
     }
     return h.value();
