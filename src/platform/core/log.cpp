@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/game_object.h"
-#include "platform/ui/rich_text.h"
+#include "platform/core/rich_text.h"
 
 struct Log::Console {
     std::shared_ptr<spdlog::logger> logger;

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/rich_text.h"
 #include "platform/fields/field_codec.h"
 #include "platform/math/mathf.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/rich_text.h"
 #include "platform/ui/ui_draw_list.h"
 
 const ComponentType& Text::type() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/rich_text.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4.h"
 #include "platform/math/vector2.h"
@@ -40,12 +41,8 @@ struct UiClipRect {
 
 enum class UiDrawKind { Mesh, Text };
 
-// A stretch of a label's text in one colour (rich-text colour tags split a
-// label into runs). Line breaks are '\n' inside the text.
-struct UiTextRun {
-    std::string text;
-    Color color;
-};
+// A stretch of a label's text in one colour.
+using UiTextRun = TextRun;
 
 struct UiTextDraw {
     std::vector<UiTextRun> runs;

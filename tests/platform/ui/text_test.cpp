@@ -4,7 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/outline.h"
-#include "platform/ui/rich_text.h"
+#include "platform/core/rich_text.h"
 #include "platform/ui/text.h"
 #include "ui_world.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/rich_text.h"
+#include "platform/core/rich_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,8 +60,8 @@ std::optional<Color> parseColorName(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<UiTextRun> parseRichText(std::string_view text, Color baseColor) {
-    std::vector<UiTextRun> runs;
+std::vector<TextRun> parseRichText(std::string_view text, Color baseColor) {
+    std::vector<TextRun> runs;
     // Most labels have no tag at all, and every label is parsed every frame.
     if (text.find('<') == std::string_view::npos) {
         if (!text.empty()) runs.push_back({std::string(text), baseColor});
@@ -116,6 +116,6 @@ std::vector<UiTextRun> parseRichText(std::string_view text, Color baseColor) {
 std::string plainRichText(std::string_view text) {
     if (text.find('<') == std::string_view::npos) return std::string(text);
     std::string plain;
-    for (const UiTextRun& run : parseRichText(text, Color::white())) plain += run.text;
+    for (const TextRun& run : parseRichText(text, Color::white())) plain += run.text;
     return plain;
 }
