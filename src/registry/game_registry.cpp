@@ -3,6 +3,7 @@
 #include "cameras/cameras_components.h"
 #include "flight/flight_components.h"
 #include "game/game_components.h"
+#include "hud/gauge_components.h"
 #include "platform/platform_components.h"
 #include "recorder/recorder_components.h"
 #include "scene/scene_components.h"
@@ -24,5 +25,6 @@ ComponentRegistry gameComponentRegistry() {
     registerTrackComponents(registry);
     registerGameComponents(registry);
     registerRecorderComponents(registry);
+    registerGaugeComponents(registry);
     return registry;
 }

@@ -1,0 +1,32 @@
+#include "hud/gauge_support.h"
+
+#include <cmath>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/number_format.h"
+#include "platform/ui/text.h"
+
+void showGaugeNumber(Text* label, float value) {
+    if (label) label->text = formatNumber(value, "000");
+}
+
+bool GaugeRangeGuard::accepts(const Component& owner, float span, const char* what) {
+    if (span != 0 && std::isfinite(span)) return true;
+    if (!m_hasWarned) {
+        m_hasWarned = true;
+        const GameObject* object = owner.gameObject();
+        owner.log().warning(std::string(owner.componentType().name) + " on '" + (object ? object->path() : "?") +
+                                "': " + what + ", so it cannot place its element; the element stays where it is",
+                            object);
+    }
+    return false;
+}
+
+std::string describeChainLoop(const std::vector<const GameObject*>& loop) {
+    std::string text;
+    for (const GameObject* o : loop) text += (o ? o->path() : std::string("?")) + " -> ";
+    if (!loop.empty()) text += loop.front() ? loop.front()->path() : std::string("?");
+    return text;
+}
