@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's scenes: assets/scenes/race.json, freeflight.json and menu.json.
+"""Writes the game's scenes: assets/scenes/race.json, freeflight.json, menu.json and instruments.json.
 
 The committed JSON files are what the game loads; this script is how they are
 made, so the gate ring, its guide-line anchors and the HUD stay consistent
@@ -8,7 +8,7 @@ profiles) is copied from quad_test.json, so there is one place to tune it.
 The pieces live in the package scripts/scenegen: one module per scene
 (scenegen/scenes) and per HUD panel (scenegen/panels).
 
-    scripts/make_race_scene.py            # rewrite the three scenes
+    scripts/make_race_scene.py            # rewrite the scenes
     scripts/make_race_scene.py --check    # exit 1 if a committed scene is stale
 """
 import sys

@@ -57,7 +57,7 @@ def build(quad_test):
         label("Title", "dronesim", rect((0, 1), (0, 1), (90, -70), (900, 120)), 104, WHITE, bold=True),
         label("Subtitle", "race the gates, fly free, record and replay",
               rect((0, 1), (0, 1), (96, -190), (900, 44)), 32, DIM),
-        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -40), (520, 330)), [panel_image()], [
+        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -40), (520, 400)), [panel_image()], [
             button("Race", "Race", rect((0.5, 1), (0.5, 1), (0, -24), (470, 84)), go("race"), 40,
                    (0.10, 0.55, 0.25, 0.95)),
             label("RaceNote", "ten gates, a lap clock and your best lap", rect((0.5, 1), (0.5, 1), (0, -112),
@@ -66,6 +66,8 @@ def build(quad_test):
                    40),
             label("FreeNote", "open ground, towers, bridges, a slalom", rect((0.5, 1), (0.5, 1), (0, -256),
                                                                             (470, 30)), 22, DIM, "UpperCenter"),
+            button("Instruments", "Instruments", rect((0.5, 1), (0.5, 1), (0, -308), (470, 66)), go("instruments"),
+                   32),
         ]),
         ui(SKY_PICKER.name, rect((1, 0), (1, 0), (-40, 40), (520, 304)), [panel_image(), {"type": "Click", "skies": ["Sky " + name for name, *_ in SKIES]}],
            [sky_button(i, name, top, hor) for i, (name, top, hor, *_rest) in enumerate(SKIES)] +

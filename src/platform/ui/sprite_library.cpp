@@ -141,6 +141,34 @@ Image tapeTicks(int width, int height) {
     });
 }
 
+// A dial face: an outer rim and radial ticks, every `minorDegrees` short and
+// every `majorDegrees` long, measured from straight up (counter-clockwise
+// positive, as a UI rotation turns). Only ticks within `sweepDegrees` either
+// side of up are drawn: 180 for a full dial.
+Image dialFace(int size, float minorDegrees, float majorDegrees, float sweepDegrees) {
+    const float c = static_cast<float>(size) * 0.5f;
+    const float rim = c - 2;
+    const float unit = static_cast<float>(size) / 256.0f;   // the look at 256 px, scaled
+    return paint(size, size, [&](float x, float y) {
+        const Vector2 p{x - c, y - c};
+        const float r = p.length();
+        float best = coverage(std::max(r - rim, (rim - 3.0f * unit) - r));
+        const float fromUp = std::atan2(-p.x, p.y) * 57.29578f;   // 0 up, 90 left
+        for (int level = 0; level < 2; ++level) {
+            const float step = level == 0 ? minorDegrees : majorDegrees;
+            const float inner = rim - (level == 0 ? 14.0f : 26.0f) * unit;
+            const float halfWidth = (level == 0 ? 1.2f : 2.2f) * unit;
+            const float nearest = std::round(fromUp / step) * step;
+            if (std::fabs(nearest) > sweepDegrees + 0.01f) continue;
+            const float a = nearest / 57.29578f;
+            const Vector2 dir{-std::sin(a), std::cos(a)};
+            const float d = segmentDistance(p, dir * inner, dir * (rim - 2.0f * unit)) - halfWidth;
+            best = std::max(best, coverage(d));
+        }
+        return best;
+    });
+}
+
 Sprite makeBuiltIn(std::string_view name) {
     Sprite s;
     if (name == "square") {
@@ -179,6 +207,35 @@ Sprite makeBuiltIn(std::string_view name) {
             float vertical = std::max(std::fabs(p.x) - 2, std::max(std::fabs(p.y) - 63, 42 - std::fabs(p.y)));
             return coverage(std::min(ring, std::min(horizontal, vertical)));
         });
+    } else if (name == "pointer") {
+        // Turns about the picture's centre: a long tapered hand up, a short tail down.
+        const std::vector<Vector2> hand{{24, 256}, {40, 256}, {34, 500}, {30, 500}};
+        const std::vector<Vector2> tail{{26, 186}, {38, 186}, {38, 256}, {26, 256}};
+        s.pixels = paint(64, 512, [&](float x, float y) {
+            float d = std::min(convexDistance({x, y}, hand), convexDistance({x, y}, tail));
+            d = std::min(d, (Vector2{x, y} - Vector2{32, 256}).length() - 14);
+            return coverage(d);
+        });
+    } else if (name == "ball") {
+        // A disc inside a thin ring, so it reads against a same-coloured dial.
+        s.pixels = paint(128, 128, [](float x, float y) {
+            float r = (Vector2{x, y} - Vector2{64, 64}).length();
+            return std::max(coverage(r - 48), coverage(std::max(r - 63, 57 - r)));
+        });
+    } else if (name == "dial_360") {
+        s.pixels = dialFace(512, 10, 30, 180);
+    } else if (name == "dial_180") {
+        s.pixels = dialFace(512, 10, 30, 90);
+    } else if (name == "gear_light") {
+        // A lamp: a disc in a ring with a gap between.
+        s.pixels = paint(128, 128, [](float x, float y) {
+            float r = (Vector2{x, y} - Vector2{64, 64}).length();
+            return std::max(coverage(r - 44), coverage(std::max(r - 63, 53 - r)));
+        });
+    } else if (name == "flap_mark") {
+        // A wedge pointing right, for flap positions along a scale.
+        const std::vector<Vector2> shape{{4, 8}, {124, 28}, {124, 36}, {4, 56}};
+        s.pixels = paint(128, 64, [&](float x, float y) { return coverage(convexDistance({x, y}, shape)); });
     } else if (name == "tape_ticks") {
         s.pixels = tapeTicks(1024, 64);
         s.repeats = true;
@@ -210,7 +267,8 @@ SpriteLibrary::~SpriteLibrary() = default;
 const std::vector<std::string>& SpriteLibrary::builtInNames() {
     static const std::vector<std::string> names{"square", "rounded", "circle", "ring", "needle",
                                                 "arrow", "triangle", "bar", "crosshair", "tape_ticks",
-                                                "heading_tape", "digits"};
+                                                "heading_tape", "digits", "pointer", "ball", "dial_360", "dial_180",
+                                                "gear_light", "flap_mark"};
     return names;
 }
 

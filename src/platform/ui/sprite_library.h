@@ -43,6 +43,14 @@ struct Sprite {
 //                  0, 90, 180, 270 and 3 6 12 15 21 24 30 33 between, ticks as tape_ticks
 //   "digits"       digit strip, repeating: digit d in the tenth of the height
 //                  from v = d / 10 (0 at the bottom)
+//   "pointer"      hand turning about the centre: long to the top, short tail
+//   "ball"         disc inside a thin ring
+//   "dial_360"     dial face: rim, ticks every 10 degrees, longer every 30
+//   "dial_180"     the same over the upper half only (-90 to 90 from up)
+//   "gear_light"   lamp: disc in a ring
+//   "flap_mark"    wedge pointing right
+// The instrument pictures are 512 px across (dials, hands), so a dial of a
+// quarter of the screen height stays sharp up to 3840 x 2160.
 // Code may add its own (a later add replaces a picture of the same name).
 class SpriteLibrary {
 public:

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,44 @@ TEST(SpriteLibrary, ShapesPointWhereTheirNamesSay) {
     EXPECT_GT(alphaAt(digits, 0.5f, 0.15f), 200);
     EXPECT_EQ(alphaAt(digits, 0.5f, 0.05f), 0);
     EXPECT_GT(alphaAt(digits, 0.27f, 0.05f), 200);
+}
+
+TEST(SpriteLibrary, InstrumentArtHasItsScalesAndTurnsAboutItsCentre) {
+    SpriteLibrary library;
+    // A pointer turns about the picture's centre: its hub is there, the
+    // long hand reaches near the top and the tail stops short of the bottom.
+    const Sprite& pointer = *library.find("pointer");
+    EXPECT_GT(alphaAt(pointer, 0.5f, 0.5f), 200);
+    EXPECT_GT(alphaAt(pointer, 0.5f, 0.95f), 200);
+    EXPECT_EQ(alphaAt(pointer, 0.5f, 0.2f), 0);
+    // Ticks every 10 degrees just inside the rim: on the full dial at the
+    // bottom too, on the half dial only from left through up to right.
+    auto tickAt = [](const Sprite& dial, float degreesFromUp) {
+        const float a = degreesFromUp / 57.29578f;
+        const float r = 0.5f - 12.0f / 512.0f;
+        return alphaAt(dial, 0.5f - r * std::sin(a), 0.5f + r * std::cos(a));
+    };
+    const Sprite& full = *library.find("dial_360");
+    const Sprite& half = *library.find("dial_180");
+    for (float degrees : {0.0f, 10.0f, 30.0f, 90.0f, -90.0f}) {
+        EXPECT_GT(tickAt(full, degrees), 200) << degrees;
+        EXPECT_GT(tickAt(half, degrees), 200) << degrees;
+    }
+    EXPECT_GT(tickAt(full, 180), 200);
+    EXPECT_EQ(tickAt(half, 180), 0);
+    EXPECT_EQ(tickAt(half, 120), 0);
+    EXPECT_EQ(tickAt(full, 5), 0);   // between two ticks
+    EXPECT_EQ(alphaAt(full, 0.5f, 0.5f), 0);
+    // A lamp and a ball show a ring round a disc.
+    for (const char* name : {"gear_light", "ball"}) {
+        const Sprite& lamp = *library.find(name);
+        EXPECT_GT(alphaAt(lamp, 0.5f, 0.5f), 200) << name;
+        EXPECT_GT(alphaAt(lamp, 0.5f, 0.99f), 150) << name;
+        EXPECT_EQ(alphaAt(lamp, 0.5f, 0.895f), 0) << name;   // the gap between
+    }
+    const Sprite& flap = *library.find("flap_mark");
+    EXPECT_GT(alphaAt(flap, 0.9f, 0.5f), 200);   // the wedge's point, on the right
+    EXPECT_EQ(alphaAt(flap, 0.9f, 0.9f), 0);
 }
 
 TEST(SpriteLibrary, CodeAddsAndReplacesPictures) {
