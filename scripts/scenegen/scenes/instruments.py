@@ -168,7 +168,7 @@ def digits_card(at):
     counter = [ui("Counter", rect((0.5, 1), (0.5, 0.5), (0, -190), (236, 100)),
                   [image([0, 0, 0, 0.6], "rounded", fields={"type": "Sliced"})], cells),
                ui("Window", rect((0.5, 1), (0.5, 0.5), (0, -190), (236, 4)), [image([1, 1, 1, 0.2])])]
-    return card(at, "RollDigitIndicator", "an odometer: each digit rolls after a 9 below", 2, 1, counter, [
+    return card(at, "RollDigitIndicator", "an odometer: a digit rolls on after a 9", 2, 1, counter, [
         caption("value  0 .. 999", 60),
         bottom_slider(at, "Slider", 60, 0, 999, start,
                       [value_call(at("Counter/Units"), "RollDigitIndicator", "setValue")])])

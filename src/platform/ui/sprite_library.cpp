@@ -249,7 +249,8 @@ Sprite makeBuiltIn(std::string_view name) {
                            height * 0.32f, true);
         s.repeats = true;
     } else if (name == "digits") {
-        const int cell = 64;
+        // 128 px a digit: about the size a counter digit is drawn at on a 3840 x 2160 screen.
+        const int cell = 128;
         s.pixels = Image::filled(cell, cell * 10, 255, 255, 255, 0);
         for (int d = 0; d < 10; ++d)
             drawStrokeText(s.pixels, std::string(1, static_cast<char>('0' + d)),
