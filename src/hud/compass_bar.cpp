@@ -35,12 +35,16 @@ void CompassBar::setValue(float value) {
 }
 
 void CompassBar::onEnable() {
+    captureStart();
     if (isActive && gameObject()->activeInHierarchy()) setValue(heading);
 }
 
-void CompassBar::start() {
-    if (!autoStart) return;
+void CompassBar::start() { captureStart(); }
+
+void CompassBar::captureStart() {
+    if (!autoStart || m_hasCapturedStart) return;
     if (const RawImage* tape = rawImg.get()) {
+        m_hasCapturedStart = true;
         startX = tape->uvRect.x;
         startY = tape->uvRect.y;
         startWidth = tape->uvRect.width;

@@ -32,9 +32,15 @@ public:
     // With maxValue 0 the tape stays where it is (one warning).
     void setValue(float value);
 
+    // The first enable comes before start and already moves the tape, so
+    // the starting rectangle (autoStart) is taken there, before the move:
+    // taken at start it would be the moved one, and the scene's UV x lost.
     void onEnable() override;
     void start() override;
 
 private:
+    void captureStart();
+
     GaugeRangeGuard m_range;
+    bool m_hasCapturedStart = false;
 };

@@ -75,12 +75,16 @@ void RollDigitIndicator::awake() {
 }
 
 void RollDigitIndicator::onEnable() {
+    captureStart();
     if (isActive && gameObject()->activeInHierarchy()) setValue(rawValue);
 }
 
-void RollDigitIndicator::start() {
-    if (!autoStartXY) return;
+void RollDigitIndicator::start() { captureStart(); }
+
+void RollDigitIndicator::captureStart() {
+    if (!autoStartXY || m_hasCapturedStart) return;
     if (const RawImage* strip = rawImg.get()) {
+        m_hasCapturedStart = true;
         startX = strip->uvRect.x;
         startY = strip->uvRect.y;
     }

@@ -46,11 +46,16 @@ public:
     // loads: one error names the objects of the loop, and the link that
     // closes it is dropped.
     void awake() override;
+    // The first enable comes before start and already moves the strip, so
+    // the starting place (autoStartXY) is taken there, before the move.
     void onEnable() override;
     void start() override;
     void update() override;
 
 private:
+    void captureStart();
+
     GaugeRangeGuard m_range;
     bool m_isSetting = false;
+    bool m_hasCapturedStart = false;
 };

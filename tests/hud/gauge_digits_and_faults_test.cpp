@@ -93,6 +93,20 @@ TEST_F(GaugeWorld, SteppedDigitOfANegativeValueShowsItsMagnitude) {
     EXPECT_NEAR(image->uvRect.y, 0.3f, 1e-6f);
 }
 
+TEST_F(GaugeWorld, DigitScrollsFromTheStripsOwnStartingPlace) {
+    RawImage* image = strip("Strip", {0.5f, 0.05f, 1, 0.1f});
+    auto* d = widget<RollDigitIndicator>("Digit", [&](RollDigitIndicator& r) {
+        r.rawImg = image;
+        r.rawValue = 2;   // shown at once by the first enable, before start
+    });
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(d->startY, 0.05f);
+    EXPECT_NEAR(image->uvRect.y, 0.25f, 1e-6f);
+    d->setValue(7);
+    EXPECT_NEAR(image->uvRect.y, 0.75f, 1e-6f);
+    EXPECT_FLOAT_EQ(image->uvRect.x, 0.5f);
+}
+
 TEST_F(GaugeWorld, DigitWithDebugUpdateReappliesItsRawValueEveryFrame) {
     RawImage* image = strip("Strip");
     auto* d = widget<RollDigitIndicator>("Digit", [&](RollDigitIndicator& r) {

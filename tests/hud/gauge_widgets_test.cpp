@@ -242,7 +242,8 @@ TEST_P(CompassScrolls, OneTapeWidthPerTurnUnwrappedAndReadsZeroTo360) {
         b.rawImg = tape;
         b.headingTxt = label("Heading");
     });
-    stepFrames(1);   // start captures the tape's rectangle
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(compass->startX, 0.2f);
     EXPECT_FLOAT_EQ(compass->startWidth, 0.25f);
     compass->setValue(c.heading);
     EXPECT_NEAR(tape->uvRect.x, c.uvX, 1e-5f);
@@ -252,13 +253,13 @@ TEST_P(CompassScrolls, OneTapeWidthPerTurnUnwrappedAndReadsZeroTo360) {
     EXPECT_EQ(compass->headingTxt->text, c.text);
 }
 
-// The starting x the tape had: the widget's own enable wrote 0 there (heading
-// 0 with startX 0) before start captured it.
+// From the tape's own starting x, 0.2: the widget's first enable, which
+// comes before start and moves the tape, must not lose it.
 const CompassCase kCompassCases[] = {
-    {"East", 90, 0.25f, "090"},
-    {"BelowNorthScrollsBackAndReadsFrom360", -10, -10.0f / 360, "350"},
-    {"JustUnderATurnRoundsTo360", 359.6f, 359.6f / 360, "360"},
-    {"PastATurnIsNotWrapped", 450, 1.25f, "450"},
+    {"East", 90, 0.2f + 0.25f, "090"},
+    {"BelowNorthScrollsBackAndReadsFrom360", -10, 0.2f - 10.0f / 360, "350"},
+    {"JustUnderATurnRoundsTo360", 359.6f, 0.2f + 359.6f / 360, "360"},
+    {"PastATurnIsNotWrapped", 450, 0.2f + 1.25f, "450"},
 };
 INSTANTIATE_TEST_SUITE_P(Defaults, CompassScrolls, ::testing::ValuesIn(kCompassCases), caseName<CompassCase>);
 
