@@ -191,9 +191,12 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         addInput(engine, setUp);
         engine.addService(std::make_unique<PhysicsWorld>());
         engine.addService(std::make_unique<NullAudio>());
-        engine.addService(std::make_unique<NullRenderer>());
-        // Scripted pointers and touches reach the widgets, as in the window.
-        engine.addService(std::make_unique<UiSystem>(engine));
+        const NullRenderer* renderer = engine.addService(std::make_unique<NullRenderer>());
+        // Scripted pointers and touches reach the widgets, as in the window:
+        // the canvases cover the pretended screen, so a script's pixels hit
+        // the same widget in both.
+        UiSystem* ui = engine.addService(std::make_unique<UiSystem>(engine));
+        ui->setScreenSize({static_cast<float>(renderer->screenWidth()), static_cast<float>(renderer->screenHeight())});
         // After the UI, so a demo advert card draws over it and takes the pointer.
         engine.addService(std::make_unique<AdvertisingService>(engine, std::move(setUp.adProvider)));
 

@@ -148,6 +148,28 @@ TEST_F(HeadlessRun, ReportsWhatTheSceneAndScriptImply) {
     EXPECT_TRUE(printed.empty());
 }
 
+// A script's pointer pixels hit the widget they hit in the default window
+// (1280 x 720): a button in the top-right corner is there, not 640 pixels
+// further right where a full-HD screen would put it.
+TEST_F(HeadlessRun, ScriptedPointersUseTheWindowsPixels) {
+    write(scenes() / "corner.json", R"({"objects": [
+      {"name": "Counter", "report": true, "components": [{"type": "Counter"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Corner", "components": [
+          {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [100, 100]},
+          {"type": "Image"},
+          {"type": "Button", "onClick": [{"target": "Counter", "component": "Counter", "method": "Bump"}]}]}]}]})");
+    write(file("click.json"), R"({"events": [
+      {"frame": 1, "pointer": {"phase": "down", "x": 1230, "y": 670}},
+      {"frame": 2, "pointer": {"phase": "up", "x": 1230, "y": 670}}]})");
+    HeadlessRunOptions o = options((scenes() / "corner.json").string(), 4);
+    o.inputScript = file("click.json");
+    o.reportPath = file("report.json").string();
+    ASSERT_EQ(run(o), kExitSuccess) << errors;
+    const SceneJson report = SceneJson::parse(read(file("report.json")));
+    EXPECT_EQ(report["objects"]["Counter"]["components"]["Counter"]["bumps"], 1);
+}
+
 TEST_F(HeadlessRun, ADamagedSettingsFileIsWarnedAboutInTheReportLog) {
     std::filesystem::create_directories(file("data"));
     write(file("data") / "settings.json", "{\"TRAVOLK\": ");
