@@ -77,7 +77,8 @@ Routine FlashImg::flashCall() {
         SndPlayer::play(flashSnd, volume);
 
     while (isFlashing) {
-        if (UiImage* i = image.get()) i->color = Color::lerp(normalColor, flashColor, Mathf::triangleWave(time().time() * speed));
+        if (UiImage* i = image.get())
+            i->color = Color::lerp(normalColor, flashColor, Mathf::triangleWave(time().time() * speed));
         if (seconds != -1) {
             m_totalTime += time().deltaTime();
             if (m_totalTime >= seconds + m_randomTime) isFlashing = false;

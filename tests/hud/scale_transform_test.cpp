@@ -80,7 +80,8 @@ TEST_F(ScaleTransformWorld, StepNotAboveZeroWarnsOnceAndLeavesTheElement) {
     EXPECT_EQ(rect->localScale(), (Vector3{1, 1, 1}));
     EXPECT_FLOAT_EQ(zoom->currentScale, 1);
     EXPECT_EQ(logged().texts(LogLevel::Warning).size(), 1u);
-    EXPECT_TRUE(logged().contains(LogLevel::Warning, "ScaleTransform: scaleStep 0 is not above 0; the scale stays as it is"));
+    EXPECT_TRUE(logged().contains(LogLevel::Warning,
+                                  "ScaleTransform: scaleStep 0 is not above 0; the scale stays as it is"));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ const MethodInfo* ComponentType::findMethod(const std::string& methodName) const
 }
 
 void ComponentType::addMethod(MethodInfo method) {
-    auto same = std::find_if(methods.begin(), methods.end(), [&](const MethodInfo& m) { return m.name == method.name; });
+    auto same =
+        std::find_if(methods.begin(), methods.end(), [&](const MethodInfo& m) { return m.name == method.name; });
     if (same == methods.end()) {
         methods.push_back(std::move(method));
         return;
@@ -21,7 +22,8 @@ void ComponentType::addMethod(MethodInfo method) {
 
     MethodInfo set;
     set.name = overloads.front().name;
-    set.takesArgument = std::all_of(overloads.begin(), overloads.end(), [](const MethodInfo& m) { return m.takesArgument; });
+    set.takesArgument =
+        std::all_of(overloads.begin(), overloads.end(), [](const MethodInfo& m) { return m.takesArgument; });
     set.invoke = [overloads](Component& c, const MessageArg& arg, std::string& error) {
         const bool hasArgument = !std::holds_alternative<std::monostate>(arg);
         std::string refusals;
