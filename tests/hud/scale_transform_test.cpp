@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       s.scaleReset();
                   },
                   0.5f},
-        ScaleCase{"NegativeSnapsTowardsZero", 1, -1, [](ScaleTransform& s) { s.setScale(-0.6f); }, -0.5f}),
+        ScaleCase{"NegativeSnapsTowardsZero", 1, -1, [](ScaleTransform& s) { s.setScale(-0.6f); }, -0.5f},
+        ScaleCase{"SmallestAboveLargestGivesTheLargest", 1, 2, [](ScaleTransform& s) { s.setScale(0.5f); }, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ScaleTransformWorld : public HeadlessWorld {};
