@@ -11,7 +11,8 @@ const RecordType& UiCall::fieldTable() {
         .enumField("argument", &UiCall::argument,
                    {{"None", UiCallArgument::None}, {"Bool", UiCallArgument::Bool}, {"Int", UiCallArgument::Int},
                     {"Float", UiCallArgument::Float}, {"String", UiCallArgument::String},
-                    {"Vector2", UiCallArgument::Vector2}, {"Vector3", UiCallArgument::Vector3}, {"Value", UiCallArgument::Value}})
+                    {"Vector2", UiCallArgument::Vector2}, {"Vector3", UiCallArgument::Vector3},
+                    {"Value", UiCallArgument::Value}})
         .field("boolArgument", &UiCall::boolArgument)
         .field("intArgument", &UiCall::intArgument)
         .field("floatArgument", &UiCall::floatArgument)

@@ -21,8 +21,8 @@ enum class UiCallArgument { None, Bool, Int, Float, String, Vector2, Vector3, Va
 // type's name matches too); empty takes the first component there that has
 // the operation. The type "GameObject" stands for the object itself, whose
 // one operation is SetActive(bool). `argument` picks the static argument
-// field to pass, or Value for the event's own value (a slider's float, a
-// text field's text).
+// field to pass (vector2Argument for Vector2, and so on), or Value for the
+// event's own value (a slider's float, a text field's text).
 struct UiCall {
     Ref<GameObject> target;
     std::string component;
