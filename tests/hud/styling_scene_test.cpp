@@ -99,7 +99,7 @@ TEST_F(StylingScene, ScriptCallsPickTheSetSpriteOverloadByArgument) {
     EXPECT_EQ(sprite(), "ring") << "no argument re-applies the stored entry";
     stepFrames(1);
     EXPECT_TRUE(logged().contains(LogLevel::Error,
-                                  "ToogleImg.setSprite needs a number argument or needs a text argument"));
+                                  "ToogleImg.setSprite needs a number argument or a text argument"));
 }
 
 }  // namespace

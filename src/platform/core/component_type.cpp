@@ -31,7 +31,12 @@ void ComponentType::addMethod(MethodInfo method) {
             if (!m.takesArgument || !hasArgument) continue;
             std::string problem;
             if (m.invoke(c, arg, problem)) return true;
-            refusals += (refusals.empty() ? "" : " or ") + problem;
+            // "needs a number argument or a text argument"
+            if (!refusals.empty()) {
+                refusals += " or ";
+                if (problem.starts_with("needs ")) problem.erase(0, 6);
+            }
+            refusals += problem;
         }
         if (hasArgument && !refusals.empty()) {
             error = refusals;

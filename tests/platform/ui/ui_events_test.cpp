@@ -175,7 +175,7 @@ TEST_F(UiEvents, SceneCallsPassVectorsAndPickTheOverloadByArgument) {
     const auto warnings = logged().texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("Receiver.aim needs a 2-vector argument"), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[1].find("Receiver.show needs a number argument or needs a text argument"), std::string::npos)
+    EXPECT_NE(warnings[1].find("Receiver.show needs a number argument or a text argument"), std::string::npos)
         << warnings[1];
 }
 
