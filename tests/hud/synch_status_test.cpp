@@ -93,6 +93,18 @@ TEST_F(SynchWorld, MemberUnderASwitchedOffMasterFindsNoneAndLogsIt) {
     EXPECT_FALSE(b->activeSelf());
 }
 
+TEST_F(SynchWorld, SameGroupNumberUnderTwoMastersStaysApart) {
+    GameObject* left = master("LeftDisplay");
+    GameObject* right = master("RightDisplay");
+    GameObject* leftA = member("GearA", left, 1);
+    GameObject* leftB = member("GearB", left, 1);
+    GameObject* rightA = member("GearA", right, 1);
+    show();
+    leftA->setActive(true);
+    EXPECT_TRUE(leftB->activeSelf());
+    EXPECT_FALSE(rightA->activeSelf());
+}
+
 TEST_F(SynchWorld, NestedMastersReachDownwardOnly) {
     GameObject* outer = master("Display");
     GameObject* inner = master("Panel", outer);
