@@ -79,7 +79,10 @@ Input script (--input), events in any order, each at a 0-based "frame" or a
               {"frame": 30, "touch": {"id": 0, "phase": "began", "x": 100, "y": 200}},
               {"frame": 40, "pointer": {"phase": "down", "x": 640, "y": 360}},
               {"frame": 50, "call": {"object": "Recorder", "method": "StartRecording"}},
+              {"frame": 55, "call": {"object": "Dial", "method": "setValue", "arg": [0.5, -1]}},
               {"frame": 60, "text": "typed into the focused text field"}]}
+  A call's optional "arg" is a text, a number, a bool, or a list of 2 or 3
+  numbers for an operation that takes a 2- or 3-vector.
 
 Report (JSON; keys stay, new ones may be added):
   frames, time (game seconds), scene, log [{frame, level, text, object?}],

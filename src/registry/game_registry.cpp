@@ -1,9 +1,11 @@
 #include "registry/game_registry.h"
 
+#include "assisted/assisted_components.h"
 #include "cameras/cameras_components.h"
 #include "flight/flight_components.h"
 #include "game/game_components.h"
 #include "hud/gauge_components.h"
+#include "hud/styling_components.h"
 #include "platform/platform_components.h"
 #include "recorder/recorder_components.h"
 #include "scene/scene_components.h"
@@ -26,5 +28,7 @@ ComponentRegistry gameComponentRegistry() {
     registerGameComponents(registry);
     registerRecorderComponents(registry);
     registerGaugeComponents(registry);
+    registerStylingComponents(registry);
+    registerAssistedComponents(registry);
     return registry;
 }

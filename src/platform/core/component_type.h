@@ -13,6 +13,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/component_handlers.h"
+#include "platform/math/vector2.h"
+#include "platform/math/vector3.h"
 
 class Component;
 class EngineObject;
@@ -20,15 +22,19 @@ class FieldContext;
 class Log;
 
 // The one optional argument of a named message or a scene-bound call.
-using MessageArg = std::variant<std::monostate, bool, int, float, std::string>;
+using MessageArg = std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3>;
 
 // A public operation callable by name (messages, delayed calls, UI bindings).
 struct MethodInfo {
     std::string name;
     // Whether the operation takes an argument; a call without one is refused.
+    // False for an overload set with an overload that takes none.
     bool takesArgument = false;
     // Returns false (with `error` filled) when the argument does not fit.
     std::function<bool(Component&, const MessageArg&, std::string& error)> invoke;
+    // The overloads of one name, in registration order; empty for a single
+    // operation. `invoke` dispatches over them.
+    std::vector<MethodInfo> overloads;
 };
 
 // Originals to their copies while an object tree is copied (template
@@ -110,7 +116,11 @@ public:
     static ComponentType define(std::string typeName);
 
     // Registers `void T::f()` or `void T::f(Arg)` with Arg one of bool, int,
-    // float, std::string (by value or const reference).
+    // float, std::string, Vector2, Vector3 (by value or const reference).
+    // Registering a name again makes an overload set: a call without an
+    // argument goes to the overload that takes none, a call with one to the
+    // first overload, in registration order, that takes its kind (a number
+    // fits an int or a float, so register the int overload where both exist).
     template <class T, class R, class... Args>
     ComponentType& method(std::string methodName, R (T::*fn)(Args...));
 
@@ -137,6 +147,9 @@ public:
     // const getter. Scene files cannot set it.
     template <class T, class Getter>
     ComponentType& state(std::string name, Getter T::*getter);
+
+private:
+    void addMethod(MethodInfo method);
 };
 
 namespace component_type_detail {
@@ -152,8 +165,16 @@ bool convertArg(const MessageArg& arg, std::decay_t<A>& out, std::string& error)
         if (auto* b = std::get_if<bool>(&arg)) { out = *b; return true; }
         error = "needs a bool argument";
         return false;
+    } else if constexpr (std::is_same_v<V, Vector2>) {
+        if (auto* v = std::get_if<Vector2>(&arg)) { out = *v; return true; }
+        error = "needs a 2-vector argument";
+        return false;
+    } else if constexpr (std::is_same_v<V, Vector3>) {
+        if (auto* v = std::get_if<Vector3>(&arg)) { out = *v; return true; }
+        error = "needs a 3-vector argument";
+        return false;
     } else {
-        static_assert(std::is_arithmetic_v<V>, "message arguments are bool, int, float or text");
+        static_assert(std::is_arithmetic_v<V>, "message arguments are bool, int, float, text, Vector2 or Vector3");
         if (auto* i = std::get_if<int>(&arg)) { out = static_cast<V>(*i); return true; }
         if (auto* f = std::get_if<float>(&arg)) { out = static_cast<V>(*f); return true; }
         error = "needs a number argument";
@@ -200,7 +221,7 @@ ComponentType& ComponentType::method(std::string methodName, R (T::*fn)(Args...)
             return true;
         }
     };
-    methods.push_back(std::move(m));
+    addMethod(std::move(m));
     return *this;
 }
 

@@ -79,6 +79,16 @@ int wholeArgument(const json& v) {
     return v.get<int>();
 }
 
+// A list of 2 or 3 numbers: the argument of a Vector2 or Vector3 operation.
+MessageArg vectorArgument(const json& v) {
+    if (v.size() != 2 && v.size() != 3)
+        throw Refusal{"field \"call.arg\" needs a list of 2 or 3 numbers, got a list of " + std::to_string(v.size())};
+    float xyz[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < v.size(); ++i) xyz[i] = number(v[i], "call.arg[" + std::to_string(i) + "]");
+    if (v.size() == 2) return Vector2{xyz[0], xyz[1]};
+    return Vector3{xyz[0], xyz[1], xyz[2]};
+}
+
 void onlyFields(const json& object, std::string_view parent, std::initializer_list<std::string_view> allowed) {
     for (auto it = object.begin(); it != object.end(); ++it)
         if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
@@ -151,8 +161,9 @@ void readCall(const json& v, Event& e) {
         if (arg->is_string()) e.arg = arg->get<std::string>();
         else if (arg->is_boolean()) e.arg = arg->get<bool>();
         else if (arg->is_number_integer()) e.arg = wholeArgument(*arg);
-        else if (arg->is_number()) e.arg = arg->get<float>();
-        else throw Refusal{needs("call.arg", "text, a number or a bool", *arg)};
+        else if (arg->is_number()) e.arg = number(*arg, "call.arg");
+        else if (arg->is_array()) e.arg = vectorArgument(*arg);
+        else throw Refusal{needs("call.arg", "text, a number, a bool or a list of 2 or 3 numbers", *arg)};
     }
 }
 

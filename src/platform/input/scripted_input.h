@@ -39,10 +39,11 @@
 // and button 0; a move also counts as mouse movement for "Mouse X" and
 // "Mouse Y"). Positions are pixels, origin bottom-left, y up. `call` sends a
 // named message to the object at a scene path, with an optional text, number
-// or bool `arg`; a missing object is logged as an error. `text` types text
-// as a keyboard's text events do (only the text: keys are key_down events,
-// and each key_down of a keyboard key is also a typed key press). The optional
-// "controllers" list names connected controllers.
+// or bool `arg`, or a list of 2 or 3 numbers for a Vector2 or Vector3
+// operation (`"arg": [0.5, -1]`); a missing object is logged as an error.
+// `text` types text as a keyboard's text events do (only the text: keys are
+// key_down events, and each key_down of a keyboard key is also a typed key
+// press). The optional "controllers" list names connected controllers.
 class ScriptedInput : public InputDevice {
 public:
     // An empty timeline, for tests that add events in code.

@@ -11,11 +11,14 @@ const RecordType& UiCall::fieldTable() {
         .enumField("argument", &UiCall::argument,
                    {{"None", UiCallArgument::None}, {"Bool", UiCallArgument::Bool}, {"Int", UiCallArgument::Int},
                     {"Float", UiCallArgument::Float}, {"String", UiCallArgument::String},
+                    {"Vector2", UiCallArgument::Vector2}, {"Vector3", UiCallArgument::Vector3},
                     {"Value", UiCallArgument::Value}})
         .field("boolArgument", &UiCall::boolArgument)
         .field("intArgument", &UiCall::intArgument)
         .field("floatArgument", &UiCall::floatArgument)
-        .field("stringArgument", &UiCall::stringArgument);
+        .field("stringArgument", &UiCall::stringArgument)
+        .field("vector2Argument", &UiCall::vector2Argument)
+        .field("vector3Argument", &UiCall::vector3Argument);
     return t;
 }
 
@@ -28,6 +31,8 @@ MessageArg staticArgument(const UiCall& call, const MessageArg& eventValue) {
         case UiCallArgument::Int: return call.intArgument;
         case UiCallArgument::Float: return call.floatArgument;
         case UiCallArgument::String: return call.stringArgument;
+        case UiCallArgument::Vector2: return call.vector2Argument;
+        case UiCallArgument::Vector3: return call.vector3Argument;
         case UiCallArgument::Value: return eventValue;
     }
     return {};

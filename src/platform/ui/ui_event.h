@@ -14,15 +14,15 @@
 class RecordType;
 
 // What a scene-bound call passes to the operation it calls.
-enum class UiCallArgument { None, Bool, Int, Float, String, Value };
+enum class UiCallArgument { None, Bool, Int, Float, String, Vector2, Vector3, Value };
 
 // One scene-bound call of a UI event: the public operation `method` of a
 // component on `target`. `component` names the component's type (a base
 // type's name matches too); empty takes the first component there that has
 // the operation. The type "GameObject" stands for the object itself, whose
 // one operation is SetActive(bool). `argument` picks the static argument
-// field to pass, or Value for the event's own value (a slider's float, a
-// text field's text).
+// field to pass (vector2Argument for Vector2, and so on), or Value for the
+// event's own value (a slider's float, a text field's text).
 struct UiCall {
     Ref<GameObject> target;
     std::string component;
@@ -32,6 +32,8 @@ struct UiCall {
     int intArgument = 0;
     float floatArgument = 0;
     std::string stringArgument;
+    ::Vector2 vector2Argument{};
+    ::Vector3 vector3Argument{};
 
     static const RecordType& fieldTable();
 };
@@ -48,7 +50,7 @@ void reportFailure(Component& source, const UiCall& call, const std::string& err
 template <class A>
 MessageArg toMessageArg(const A& value) {
     if constexpr (std::is_same_v<A, float> || std::is_same_v<A, int> || std::is_same_v<A, bool> ||
-                  std::is_same_v<A, std::string>)
+                  std::is_same_v<A, std::string> || std::is_same_v<A, Vector2> || std::is_same_v<A, Vector3>)
         return MessageArg(value);
     else
         return MessageArg();

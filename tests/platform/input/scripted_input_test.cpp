@@ -19,6 +19,10 @@ public:
     void StartRecording() { calls.push_back("StartRecording"); }
     void SetLabel(std::string text) { calls.push_back("SetLabel " + text); }
     void SetLevel(float level) { calls.push_back("SetLevel " + std::to_string(level)); }
+    void SetAim(Vector2 aim) { calls.push_back("SetAim " + std::to_string(aim.x) + " " + std::to_string(aim.y)); }
+    void SetPoint(const Vector3& p) {
+        calls.push_back("SetPoint " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z));
+    }
 };
 
 const ComponentType& CallTarget::type() {
@@ -27,6 +31,8 @@ const ComponentType& CallTarget::type() {
         d.method("StartRecording", &CallTarget::StartRecording);
         d.method("SetLabel", &CallTarget::SetLabel);
         d.method("SetLevel", &CallTarget::SetLevel);
+        d.method("SetAim", &CallTarget::SetAim);
+        d.method("SetPoint", &CallTarget::SetPoint);
         return d;
     }();
     return t;
@@ -179,6 +185,21 @@ TEST_F(ScriptedWorld, CallReachesTheNamedOperation) {
                                   "script.json: event 3: no object at \"Missing\" for the call of StartRecording"));
 }
 
+TEST_F(ScriptedWorld, CallWithAListPassesAVectorAndAMismatchIsLoggedWithThePlace) {
+    auto* target = create("Dial")->addComponent<CallTarget>();
+    play(R"({"events": [{"frame": 0, "call": {"object": "Dial", "method": "SetAim", "arg": [0.5, -1]}},
+                        {"frame": 0, "call": {"object": "Dial", "method": "SetPoint", "arg": [1, 2.5, -3]}},
+                        {"frame": 0, "call": {"object": "Dial", "method": "SetAim", "arg": [1, 2, 3]}},
+                        {"frame": 0, "call": {"object": "Dial", "method": "SetLevel", "arg": [1, 2]}}]})");
+    stepFrames(1);
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"SetAim 0.500000 -1.000000",
+                                                       "SetPoint 1.000000 2.500000 -3.000000"}));
+    EXPECT_TRUE(logged().contains(LogLevel::Error, "CallTarget.SetAim needs a 2-vector argument"));
+    EXPECT_TRUE(logged().contains(LogLevel::Error, "CallTarget.SetLevel needs a number argument"));
+    EXPECT_TRUE(logged().contains(LogLevel::Warning,
+                                  "script.json: event 2: no component of \"Dial\" took the call of SetAim"));
+}
+
 TEST_F(ScriptedWorld, ControllersAndEventsAddedInCode) {
     auto script = ScriptedInput::fromJson(R"({"controllers": ["Pad"], "events": []})", "script.json");
     ASSERT_TRUE(script.ok()) << script.error();
@@ -267,8 +288,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "event 0: field \"call.method\" is missing"},
         ErrorCase{"TextNotAText", R"({"events": [{"frame": 0, "text": 5}]})",
                   "event 0: field \"text\" needs a text, got a number"},
-        ErrorCase{"CallArgument", R"({"events": [{"frame": 0, "call": {"object": "A", "method": "B", "arg": [1]}}]})",
-                  "event 0: field \"call.arg\" needs text, a number or a bool, got a list"},
+        ErrorCase{"CallArgument", R"({"events": [{"frame": 0, "call": {"object": "A", "method": "B", "arg": {}}}]})",
+                  "event 0: field \"call.arg\" needs text, a number, a bool or a list of 2 or 3 numbers, got an object"},
+        ErrorCase{"CallArgumentListOfOne",
+                  R"({"events": [{"frame": 0, "call": {"object": "A", "method": "B", "arg": [1]}}]})",
+                  "event 0: field \"call.arg\" needs a list of 2 or 3 numbers, got a list of 1"},
+        ErrorCase{"CallArgumentListOfFour",
+                  R"({"events": [{"frame": 0, "key_down": "I"},
+                                 {"frame": 0, "call": {"object": "A", "method": "B", "arg": [1, 2, 3, 4]}}]})",
+                  "event 1: field \"call.arg\" needs a list of 2 or 3 numbers, got a list of 4"},
+        ErrorCase{"CallArgumentListWithText",
+                  R"({"events": [{"frame": 0, "call": {"object": "A", "method": "B", "arg": [1, "up"]}}]})",
+                  "event 0: field \"call.arg[1]\" needs a number, got text"},
+        ErrorCase{"CallArgumentListBeyondAFloat",
+                  R"({"events": [{"frame": 0, "call": {"object": "A", "method": "B", "arg": [1e39, 0]}}]})",
+                  "event 0: field \"call.arg[0]\" is too large for a float"},
         ErrorCase{"CallArgumentBeyondAnInt",
                   R"({"events": [{"frame": 0, "call": {"object": "A", "method": "B", "arg": -2147483649}}]})",
                   "event 0: field \"call.arg\" needs a whole number from -2147483648 to 2147483647"},

@@ -24,13 +24,21 @@ public:
     void ping() { calls.push_back("ping"); }
     void setLevel(int level) { calls.push_back("level " + std::to_string(level)); }
     void setAmount(float amount) { calls.push_back("amount " + std::to_string(amount)); }
+    void aim(Vector2 v) { calls.push_back("aim " + std::to_string(v.x) + "," + std::to_string(v.y)); }
+    void show() { calls.push_back("show"); }
+    void show(int index) { calls.push_back("show " + std::to_string(index)); }
+    void show(const std::string& name) { calls.push_back("show " + name); }
 };
 
 const ComponentType& Receiver::type() {
     static const ComponentType t = ComponentType::define<Receiver, Component>("Receiver")
         .method("ping", &Receiver::ping)
         .method("setLevel", &Receiver::setLevel)
-        .method("setAmount", &Receiver::setAmount);
+        .method("setAmount", &Receiver::setAmount)
+        .method("aim", &Receiver::aim)
+        .method("show", static_cast<void (Receiver::*)()>(&Receiver::show))
+        .method("show", static_cast<void (Receiver::*)(int)>(&Receiver::show))
+        .method("show", static_cast<void (Receiver::*)(const std::string&)>(&Receiver::show));
     return t;
 }
 
@@ -138,6 +146,37 @@ TEST_F(UiEvents, BrokenSceneCallIsLoggedOnceAndTheRestStillRuns) {
     EXPECT_EQ(receiver->calls, (std::vector<std::string>{"ping", "ping"}));
     ASSERT_EQ(logged().texts(LogLevel::Warning).size(), 1u);
     EXPECT_NE(logged().texts(LogLevel::Warning)[0].find("noSuchOperation"), std::string::npos);
+}
+
+TEST_F(UiEvents, SceneCallsPassVectorsAndPickTheOverloadByArgument) {
+    GameObject* target = create("Target");
+    auto* receiver = target->addComponent<Receiver>();
+    auto* button = imageAt("Button", {0, 0}, {100, 100})->addComponent<Button>();
+    auto call = [&](const char* method, UiCallArgument kind) {
+        UiCall c;
+        c.target = target;
+        c.method = method;
+        c.argument = kind;
+        c.intArgument = 7;
+        c.stringArgument = "gear";
+        c.vector2Argument = {0.5f, -1};
+        c.vector3Argument = {1, 2, 3};
+        button->onClick.calls.push_back(c);
+    };
+    call("aim", UiCallArgument::Vector2);
+    call("show", UiCallArgument::None);
+    call("show", UiCallArgument::Int);
+    call("show", UiCallArgument::String);
+    call("aim", UiCallArgument::Vector3);
+    call("show", UiCallArgument::Vector2);
+    tap({50, 50});
+    EXPECT_EQ(receiver->calls,
+              (std::vector<std::string>{"aim 0.500000,-1.000000", "show", "show 7", "show gear"}));
+    const auto warnings = logged().texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("Receiver.aim needs a 2-vector argument"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("Receiver.show needs a number argument or a text argument"), std::string::npos)
+        << warnings[1];
 }
 
 TEST_F(UiEvents, SliderFollowsThePointerAndPassesItsValueToSceneCalls) {

@@ -1,0 +1,6 @@
+#pragma once
+
+class ComponentRegistry;
+
+// The assisted-flight drone's components: FlashImg so far.
+void registerAssistedComponents(ComponentRegistry& registry);
