@@ -14,7 +14,7 @@
 namespace {
 
 // The shipped race scene, headless: a flight is recorded and saved, so the
-// name panel slides in at the top of the 1920 x 1080 screen; then the player
+// name panel slides in at the top of the 1280 x 720 screen; then the player
 // types "H1V" (each key press with its text, as a keyboard gives them) and
 // presses Return. H opens the help, 1 picks the Advanced profile, V switches
 // the view and Return restarts the scene, unless a text field has the keys.
@@ -26,8 +26,8 @@ protected:
           {"frame": 30, "call": {"object": "Recorder", "method": "StopRecording"}})";
         if (clicksTheNameField)
             events += R"(,
-          {"frame": 60, "pointer": {"phase": "down", "x": 974, "y": 1057}},
-          {"frame": 61, "pointer": {"phase": "up", "x": 974, "y": 1057}})";
+          {"frame": 60, "pointer": {"phase": "down", "x": 649, "y": 705}},
+          {"frame": 61, "pointer": {"phase": "up", "x": 649, "y": 705}})";
         int frame = 70;
         for (const char* key : {"H", "1", "V"}) {
             events += ",\n{\"frame\": " + std::to_string(frame) + ", \"key_down\": \"" + key + "\"}";

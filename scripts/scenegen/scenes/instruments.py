@@ -25,7 +25,11 @@ def styling_panel(at):
         from ..panels import styling_gallery
     except ImportError:
         return None
-    return styling_gallery.build(at)
+    panel = styling_gallery.build(at)
+    # The column right of the cards is 520 reference pixels wide: the panel is
+    # drawn a little smaller so that it clears the cards and the Back button.
+    panel["scale"] = [0.86, 0.86, 1]
+    return panel
 
 
 def card(at, title, note, column, row, gauge, controls):
