@@ -97,6 +97,8 @@ protected:
     // height that is a multiple of 9) to the right, that shows the rolled
     // picture through the rolled rectangle. Returns the copy.
     RawImage* compareWithRolledCopy(const std::string& path, const std::string& rolledName, bool alongX) {
+        // The styling panel fills the column the copies go to.
+        if (GameObject* styling = m_engine->scene().find("Instruments/Styling")) styling->setActive(false);
         GameObject* original = find(path);
         auto* image = original->getComponent<RawImage>();
         m_ui->sprites().add(rolledName, rolledByHalf(*m_ui->sprites().find(image->texture), alongX));
