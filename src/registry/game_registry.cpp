@@ -6,6 +6,7 @@
 #include "platform/platform_components.h"
 #include "recorder/recorder_components.h"
 #include "scene/scene_components.h"
+#include "settings/settings_components.h"
 #include "telemetry/telemetry_components.h"
 #include "track/track_components.h"
 
@@ -24,5 +25,6 @@ ComponentRegistry gameComponentRegistry() {
     registerTrackComponents(registry);
     registerGameComponents(registry);
     registerRecorderComponents(registry);
+    registerSettingsComponents(registry);
     return registry;
 }

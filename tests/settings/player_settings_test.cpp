@@ -1,0 +1,168 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cameras/camera_script.h"
+#include "flight/drone_movement_script.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/settings_store.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+#include "platform/scenes/scene_file_catalog.h"
+#include "registry/game_registry.h"
+#include "settings/player_settings.h"
+#include "support/headless_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScenes = fs::path(DRONESIM_TESTS_DIR).parent_path() / "assets" / "scenes";
+
+// A shipped scene started with a given settings file, as the game starts it
+// on the player's machine.
+class SettingsInScene : public HeadlessWorld {
+protected:
+    void start(const std::string& sceneName, const std::string& settingsJson = "") {
+        if (!settingsJson.empty()) {
+            fs::create_directories(dataDir());
+            std::ofstream(dataDir() / "settings.json") << settingsJson;
+        }
+        restart(sceneName);
+    }
+    // A new engine on the same data folder: the next start of the game.
+    void restart(const std::string& sceneName) {
+        rebuildEngine();
+        engine().addService(std::make_unique<NullAudio>());
+        auto catalog = SceneFileCatalog::open(kScenes, gameComponentRegistry());
+        ASSERT_TRUE(catalog) << catalog.error();
+        engine().setSceneCatalog(std::move(catalog).value());
+        const Status status = engine().loadSceneNow(sceneName);
+        ASSERT_TRUE(status) << status.error();
+        stepFrames(2);
+    }
+
+    PlayerSettings& settings() { return *scene().findObjectOfType<PlayerSettings>(); }
+    CameraScript& followCamera() { return *scene().findObjectOfType<CameraScript>(); }
+    Camera& view() { return *followCamera().gameObject()->getComponent<Camera>(); }
+    DroneMovementScript& drone() { return *scene().find("Quadcopter")->getComponent<DroneMovementScript>(); }
+    float chaseDistance() {
+        CameraScript& c = followCamera();
+        return (c.positionBehindDrone + Vector3{0, c.yScrollValue, c.zScrollValue}).length();
+    }
+};
+
+TEST_F(SettingsInScene, WithoutStoredSettingsTheSceneKeepsItsOwnValuesAndStoresNothing) {
+    start("race");
+    EXPECT_FLOAT_EQ(view().fieldOfView, 70);
+    EXPECT_FLOAT_EQ(followCamera().rotationInsideDrone.x, -10);
+    EXPECT_FLOAT_EQ(followCamera().zScrollValue, 0);
+    EXPECT_TRUE(engine().settings().keys().empty());
+    EXPECT_EQ(RenderSettings::find(scene())->skybox->name(), "Sky");
+}
+
+TEST_F(SettingsInScene, CameraSettingsApplyAtStart) {
+    start("race", R"({"camera.fov": 110, "camera.uptilt": 40, "camera.chase_distance": 9})");
+    EXPECT_FLOAT_EQ(view().fieldOfView, 110);
+    EXPECT_FLOAT_EQ(followCamera().rotationInsideDrone.x, -40);
+    EXPECT_NEAR(chaseDistance(), 9, 1e-4f);
+}
+
+TEST_F(SettingsInScene, ChangesApplyAtOnceAndHoldAtTheNextStart) {
+    start("freeflight");
+    settings().set("camera.fov", 95);
+    settings().set("camera.chase_distance", 0.2f);   // below the range: the nearest allowed
+    EXPECT_FLOAT_EQ(view().fieldOfView, 95);
+    EXPECT_NEAR(chaseDistance(), 1, 1e-3f);
+    restart("race");
+    EXPECT_FLOAT_EQ(view().fieldOfView, 95);
+    EXPECT_NEAR(chaseDistance(), 1, 1e-3f);
+}
+
+TEST_F(SettingsInScene, TheMouseWheelsChaseDistanceIsKept) {
+    start("race");
+    followCamera().zScrollValue = 2;   // as ScrollMath leaves it after a few wheel steps
+    stepFrames(1);
+    const float zoomed = chaseDistance();
+    EXPECT_NEAR(engine().settings().getFloat("camera.chase_distance"), zoomed, 1e-4f);
+    restart("race");
+    EXPECT_NEAR(chaseDistance(), zoomed, 1e-4f);
+}
+
+TEST_F(SettingsInScene, DamagedEntryUsesItsDefaultAndKeepsTheOthers) {
+    start("race", R"({"camera.fov": 400, "camera.uptilt": 30, "TRAVOLK": 33.5})");
+    EXPECT_FLOAT_EQ(view().fieldOfView, 70);
+    EXPECT_FLOAT_EQ(followCamera().rotationInsideDrone.x, -30);
+    EXPECT_TRUE(logged().contains(LogLevel::Warning, (dataDir() / "settings.json").string() +
+                                                         ": the setting 'camera.fov' is 400, outside 60 to 130;"
+                                                         " it stays at 70 until it is set again"));
+    EXPECT_FLOAT_EQ(engine().settings().getFloat("TRAVOLK"), 33.5f);
+}
+
+// The rates of the selected profile reach the flight model's own tuning at
+// once; the others wait in their profile for the profile keys.
+TEST_F(SettingsInScene, RatesScaleTheProfileAndResetGivesTheShippedProfileBack) {
+    start("race");
+    const int selected = drone()._profileIndex;
+    const Profile shipped = drone().profiles[static_cast<std::size_t>(selected)];
+    const std::string name(rateProfileName(selected));
+    settings().set("rates." + name + ".factor", 2);
+    settings().set("rates." + name + ".expo", 0.5f);
+    EXPECT_FLOAT_EQ(drone().maxRollForce, shipped.maxRollForce * 2);
+    EXPECT_FLOAT_EQ(drone().maxPitchForce, shipped.maxPitchForce * 2);
+    EXPECT_FLOAT_EQ(drone().maxRotateForce, shipped.maxRotateForce * 2);
+    EXPECT_FLOAT_EQ(drone().maxThrottleForce, shipped.maxThrottleForce);
+    EXPECT_LT(drone().inputRollThrottleCurve->evaluate(0.5f), shipped.inputRollThrottleCurve->evaluate(0.5f));
+    EXPECT_FLOAT_EQ(settings().rateCurve(selected, 1), 2 * shipped.inputPitchThrottleCurve->evaluate(1));
+
+    settings().ResetProfile(selected);
+    EXPECT_EQ(drone().maxRollForce, shipped.maxRollForce);
+    EXPECT_EQ(drone().inputRollThrottleCurve, shipped.inputRollThrottleCurve);
+    EXPECT_FALSE(engine().settings().hasKey("rates." + name + ".factor"));
+
+    const int other = (selected + 1) % kRateProfileCount;
+    const Profile otherShipped = drone().profiles[static_cast<std::size_t>(other)];
+    settings().set(std::string(rateFactorKey(other)), 0.5f);
+    EXPECT_EQ(drone().maxRollForce, shipped.maxRollForce);
+    EXPECT_FLOAT_EQ(drone().profiles[static_cast<std::size_t>(other)].maxRollForce, otherShipped.maxRollForce * 0.5f);
+}
+
+TEST_F(SettingsInScene, SoundAndVideoReachTheAudioAndTheClock) {
+    start("race", R"({"sound.volume": 0.4, "sound.mute": 1, "video.vsync": 0, "video.fps_cap": 144,
+                      "video.fullscreen": 1})");
+    const AudioSystem* audio = engine().service<AudioSystem>();
+    EXPECT_FLOAT_EQ(audio->masterVolume(), 0.4f);
+    EXPECT_FLOAT_EQ(audio->masterGain(), 0);
+    EXPECT_EQ(engine().time().vSyncCount(), 0);
+    EXPECT_EQ(engine().time().targetFrameRate(), 144);
+    // Headless, the full-screen switch has no window to change; it stays stored.
+    EXPECT_EQ(engine().settings().getInt("video.fullscreen"), 1);
+    settings().set("video.fps_cap", 0);
+    EXPECT_LE(engine().time().targetFrameRate(), 0);
+}
+
+// The menu's picker stores the sky; the flights show it with the light and
+// ground it goes with, so night is a dark field under a dim sun.
+TEST_F(SettingsInScene, TheMenusSkyIsTheFlightsSkyWithItsLightAndGround) {
+    start("menu");
+    settings().SetSky(4);
+    EXPECT_EQ(engine().settings().getInt("sky.index"), 4);
+    for (const char* flight : {"race", "freeflight"}) {
+        SCOPED_TRACE(flight);
+        restart(flight);
+        const RenderSettings* look = RenderSettings::find(scene());
+        EXPECT_EQ(look->skybox->name(), "Sky Night");
+        EXPECT_LT(look->ambientSkyColor.r + look->ambientSkyColor.g + look->ambientSkyColor.b, 0.3f);
+        EXPECT_LT(scene().find("Sun")->getComponent<Light>()->intensity, 0.2f);
+        const Color ground = scene().find("Ground")->getComponent<MeshRenderer>()->sharedMaterial()->getColor("_Color");
+        EXPECT_LT(ground.r + ground.g + ground.b, 0.3f);
+    }
+}
+
+}  // namespace
