@@ -20,7 +20,7 @@ LIGHT = {
     "Morning": (0.85, 0.8, GRASS),
     "Sunset": (0.6, 0.6, GRASS),
     "Dusk": (0.35, 0.3, GRASS),
-    "Night": (0.14, 0.08, GRASS),
+    "Night": (0.2, 0.1, GRASS),
     "Overcast": (0.75, 0.45, GRASS),
     "Storm": (0.45, 0.25, GRASS),
     "Arctic": (1.05, 1.0, [0.82, 0.87, 0.92]),

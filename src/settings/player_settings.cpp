@@ -78,7 +78,14 @@ void PlayerSettings::update() {
     m_knownChaseDistance = distance;
 }
 
-float PlayerSettings::value(std::string_view key) const { return m_model ? m_model->value(key) : 0; }
+float PlayerSettings::value(std::string_view key) const {
+    if (!m_model) return 0;
+    // Until the player sets it, the chase distance is the scene's own (with
+    // what the wheel did), which the table's default only stands for.
+    if (key == kChaseDistance && !m_model->isStored(key))
+        if (const float distance = chaseDistance(); distance >= 0) return distance;
+    return m_model->value(key);
+}
 bool PlayerSettings::isStored(std::string_view key) const { return m_model && m_model->isStored(key); }
 
 void PlayerSettings::set(std::string_view key, float value) {

@@ -40,7 +40,8 @@ public:
 
     // ---- operations
 
-    // See SettingsModel.
+    // See SettingsModel; the chase distance not yet stored reads as the
+    // follow camera's.
     float value(std::string_view key) const;
     bool isStored(std::string_view key) const;
     // Stores the value (within its range) and applies it at once.

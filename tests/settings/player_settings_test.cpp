@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,14 +10,20 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/settings_store.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/math/mathf.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/scenes/scene_file_catalog.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "registry/game_registry.h"
 #include "settings/player_settings.h"
+#include "settings/setting_controls.h"
 #include "support/headless_world.h"
 
 namespace {
@@ -164,5 +171,94 @@ TEST_F(SettingsInScene, TheMenusSkyIsTheFlightsSkyWithItsLightAndGround) {
         EXPECT_LT(ground.r + ground.g + ground.b, 0.3f);
     }
 }
+
+// The page's controls show the stored value when they open, follow changes
+// made elsewhere, and store and apply what the player sets.
+TEST_F(SettingsInScene, PageControlsShowStoreAndApplyTheSetting) {
+    start("race", R"({"camera.fov": 84, "sound.mute": 1})");
+    GameObject* row = create("Fov Row");
+    auto* slider = row->addComponent<Slider>();
+    auto* shown = create("Fov Value")->addComponent<Text>();
+    row->addComponent<SettingSlider>([&](SettingSlider& c) {
+        c.key = "camera.fov";
+        c.valueText = shown;
+        c.unit = "°";
+    });
+    GameObject* mute = create("Mute");
+    auto* muteText = create("Mute Label")->addComponent<Text>();
+    auto* toggle = mute->addComponent<SettingToggle>([&](SettingToggle& c) {
+        c.key = "sound.mute";
+        c.valueText = muteText;
+    });
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 84);
+    EXPECT_FLOAT_EQ(slider->minValue, 60);
+    EXPECT_FLOAT_EQ(slider->maxValue, 130);
+    EXPECT_EQ(shown->text, "84°");
+    EXPECT_EQ(muteText->text, "On");
+
+    slider->setValue(120);
+    EXPECT_FLOAT_EQ(view().fieldOfView, 120);
+    EXPECT_EQ(engine().settings().getFloat("camera.fov"), 120);
+    EXPECT_EQ(shown->text, "120°");
+
+    settings().set("camera.fov", 65);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 65);
+    EXPECT_EQ(shown->text, "65°");
+
+    toggle->Toggle();
+    stepFrames(1);
+    EXPECT_EQ(engine().settings().getInt("sound.mute"), 0);
+    EXPECT_FLOAT_EQ(engine().service<AudioSystem>()->masterGain(), 1);
+    EXPECT_EQ(muteText->text, "Off");
+}
+
+struct MarksCase {
+    const char* name;
+    float uptilt;
+};
+
+const MarksCase kMarksCases[] = {{"Level", 0}, {"TiltedUp", 30}, {"SteepUptilt", 55}};
+
+class FirstPersonView : public SettingsInScene, public ::testing::WithParamInterface<MarksCase> {};
+
+// The crosshair sits at the centre; the horizon line sits where the level
+// world meets the view: below the centre by the uptilt, as the camera's
+// field of view projects it. None of it shows in the chase view.
+TEST_P(FirstPersonView, MarksShowTheCentreAndTheHorizonOnlyInFirstPerson) {
+    start("race", "{\"camera.uptilt\": " + std::to_string(GetParam().uptilt) + ", \"camera.fov\": 90}");
+    auto* ui = engine().addService(std::make_unique<UiSystem>(engine()));
+    ui->setScreenSize({1920, 1080});
+    const GameObject* marks = scene().findByPath("First Person Marks/Marks");
+    ASSERT_NE(marks, nullptr);
+    stepFrames(1);
+    EXPECT_TRUE(ui->buildDrawList().itemsOf(*marks).empty());
+
+    followCamera().FPS = true;
+    stepFrames(3);
+    const auto items = ui->buildDrawList().itemsOf(*marks);
+    ASSERT_EQ(items.size(), 1u);
+    const auto vertices = ui->drawList().verticesOf(*items[0]);
+    ASSERT_EQ(vertices.size(), 18u) << "two crosshair strokes and the horizon";
+    auto middle = [&](std::size_t first) {
+        Vector2 sum{0, 0};
+        for (std::size_t i = first; i < first + 6; ++i)
+            sum = {sum.x + vertices[i].position.x, sum.y + vertices[i].position.y};
+        return Vector2{sum.x / 6, sum.y / 6};
+    };
+    EXPECT_NEAR(middle(0).x, 960, 0.5f);
+    EXPECT_NEAR(middle(0).y, 540, 0.5f);
+    // The camera looks up by the uptilt over the drone's own pitch (nose down positive).
+    float dronePitch = drone().gameObject()->transform().eulerAngles().x;
+    if (dronePitch > 180) dronePitch -= 360;
+    const float pitchUp = GetParam().uptilt - dronePitch;
+    const float below = std::tan(pitchUp * Mathf::kDeg2Rad) / std::tan(45 * Mathf::kDeg2Rad) * 540;
+    EXPECT_NEAR(middle(12).y, 540 - below, 3);
+    EXPECT_NEAR(middle(12).x, 960, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerSettings, FirstPersonView, ::testing::ValuesIn(kMarksCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
