@@ -76,6 +76,13 @@ void PlayerSettings::update() {
     if (distance >= 0 && m_knownChaseDistance >= 0 && std::fabs(distance - m_knownChaseDistance) > 1e-3f)
         m_model->set(kChaseDistance, distance);
     m_knownChaseDistance = distance;
+    // F11 switches full screen in the window itself; the switch is kept too.
+    if (const DisplayMode* display = engine().service<DisplayMode>()) {
+        const int isFullscreen = display->isFullscreen() ? 1 : 0;
+        if (m_knownFullscreen >= 0 && isFullscreen != m_knownFullscreen)
+            m_model->set(kFullscreen, static_cast<float>(isFullscreen));
+        m_knownFullscreen = isFullscreen;
+    }
 }
 
 float PlayerSettings::value(std::string_view key) const {

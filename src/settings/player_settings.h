@@ -78,5 +78,7 @@ private:
     std::vector<ShippedDrone> m_shipped;
     // The chase zoom as last applied or stored, to notice the mouse wheel's.
     float m_knownChaseDistance = -1;
+    // The window's full-screen state as last seen (-1: not yet), likewise.
+    int m_knownFullscreen = -1;
     bool m_isPickerLit = false;
 };

@@ -21,7 +21,9 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/ui_image.h"
 #include "registry/game_registry.h"
+#include "scene/click.h"
 #include "settings/player_settings.h"
 #include "settings/setting_controls.h"
 #include "support/headless_world.h"
@@ -170,6 +172,13 @@ TEST_F(SettingsInScene, TheMenusSkyIsTheFlightsSkyWithItsLightAndGround) {
         const Color ground = scene().find("Ground")->getComponent<MeshRenderer>()->sharedMaterial()->getColor("_Color");
         EXPECT_LT(ground.r + ground.g + ground.b, 0.3f);
     }
+    // Back on the menu, the picker lights the stored sky, not the first.
+    restart("menu");
+    const Click* picker = scene().findObjectOfType<Click>();
+    ASSERT_EQ(picker->images.size(), 10u);
+    EXPECT_FLOAT_EQ(picker->images[4]->color.a, 1);
+    EXPECT_FLOAT_EQ(picker->images[0]->color.a, 0.5f);
+    EXPECT_EQ(RenderSettings::find(scene())->skybox->name(), "Sky Night");
 }
 
 // The page's controls show the stored value when they open, follow changes
