@@ -60,8 +60,7 @@ void SettingSlider::start() {
             s->maxValue = spec->maxValue;
             s->wholeNumbers = spec->isWhole;
         }
-        m_isListening = true;
-        s->onValueChanged.addListener([this](float value) {
+        m_listener = s->onValueChanged.addListener([this](float value) {
             if (PlayerSettings* settings = m_settings.get()) settings->set(key, value);
             show();
         });
@@ -70,7 +69,13 @@ void SettingSlider::start() {
 }
 
 void SettingSlider::onEnable() {
-    if (m_isListening) show();
+    if (m_listener >= 0) show();
+}
+
+void SettingSlider::onDestroy() {
+    // The slider may live on without this binding (it may sit on another object).
+    if (Slider* s = slider.get(); s && m_listener >= 0) s->onValueChanged.removeListener(m_listener);
+    m_listener = -1;
 }
 
 void SettingSlider::update() {

@@ -31,13 +31,15 @@ public:
     void start() override;
     void onEnable() override;
     void update() override;
+    void onDestroy() override;
 
 private:
     void show();
 
     Ref<PlayerSettings> m_settings;
     float m_shown = -1;
-    bool m_isListening = false;
+    // The slider listener's id; -1 before start.
+    int m_listener = -1;
 };
 
 // A switch of a settings page (a button) bound to one stored 0/1 setting:
