@@ -181,6 +181,30 @@ TEST_F(SettingsInScene, TheMenusSkyIsTheFlightsSkyWithItsLightAndGround) {
     EXPECT_EQ(RenderSettings::find(scene())->skybox->name(), "Sky Night");
 }
 
+// Picking the first sky must give back the look the scenes are built with,
+// not a near copy: the day look is the scenes' own.
+TEST_F(SettingsInScene, TheDaySkyIsTheScenesOwnLook) {
+    for (const char* flight : {"race", "freeflight"}) {
+        SCOPED_TRACE(flight);
+        start(flight);
+        const RenderSettings built = *RenderSettings::find(scene());
+        const Light sun = *scene().find("Sun")->getComponent<Light>();
+        const Color grass = scene().find("Ground")->getComponent<MeshRenderer>()->sharedMaterial()->getColor("_Color");
+        settings().SetSky(0);
+        const RenderSettings* look = RenderSettings::find(scene());
+        EXPECT_EQ(look->skybox->getColor("_TopColor"), built.skybox->getColor("_TopColor"));
+        EXPECT_EQ(look->skybox->getColor("_HorizonColor"), built.skybox->getColor("_HorizonColor"));
+        EXPECT_EQ(look->ambientSkyColor, built.ambientSkyColor);
+        EXPECT_EQ(look->ambientGroundColor, built.ambientGroundColor);
+        EXPECT_EQ(look->fogColor, built.fogColor);
+        const Light* lit = scene().find("Sun")->getComponent<Light>();
+        EXPECT_EQ(lit->color, sun.color);
+        EXPECT_EQ(lit->intensity, sun.intensity);
+        EXPECT_EQ(scene().find("Ground")->getComponent<MeshRenderer>()->sharedMaterial()->getColor("_Color"), grass);
+        fs::remove(dataDir() / "settings.json");
+    }
+}
+
 // The page's controls show the stored value when they open, follow changes
 // made elsewhere, and store and apply what the player sets.
 TEST_F(SettingsInScene, PageControlsShowStoreAndApplyTheSetting) {
