@@ -41,8 +41,8 @@ float expoStick(float deflection, float expo) {
 
 CurveRef withExpo(const CurveRef& curve, float expo) {
     if (!curve || !(expo > 0)) return curve;
-    // Enough keys that the Hermite pieces follow a cubic-through-a-curve
-    // closely; the curves are read a few hundred times a second, not built.
+    // Enough keys that the Hermite pieces follow the composed curve within
+    // about a thousandth; it is built once per change and read every step.
     constexpr int kSegments = 32;
     constexpr float kSlopeStep = 1e-3f;
     const float e = std::min(expo, 1.0f);
@@ -62,7 +62,7 @@ CurveRef withExpo(const CurveRef& curve, float expo) {
 
 Profile Profile::withRates(float factor, float expo) const {
     Profile p = *this;
-    // Whole multiplications, so a factor of 1 is exact.
+    // Plain products: a factor of 1 keeps the scene's numbers bit for bit.
     p.maxPitchForce *= factor;
     p.maxRollForce *= factor;
     p.maxRotateForce *= factor;
