@@ -54,8 +54,10 @@ void SettingsModel::read(const SettingSpec& spec) {
     if (problem.empty() && !(number >= spec.minValue && number <= spec.maxValue))
         problem = "is " + shown(number) + ", outside " + rangeText(spec);
     if (!problem.empty()) {
-        m_log.warning(m_store.file().string() + ": the setting '" + key + "' " + problem + "; it stays at " +
-                      shown(spec.defaultValue) + " until it is set again");
+        // Once per run: every scene that starts reads the settings again.
+        if (!m_store.isMarkedUnusable(key))
+            m_log.warning(m_store.file().string() + ": the setting '" + key + "' " + problem + "; it stays at " +
+                          shown(spec.defaultValue) + " until it is set again");
         m_store.markUnusable(key);
         return;
     }

@@ -14,9 +14,9 @@ class SettingsStore;
 //
 // A stored value of another type (text for a number, 0.5 for a switch) or
 // outside its range is not used: it logs one warning naming the file and the
-// key, reads as the default and is marked unusable in the store, so the
-// store copies the file aside before it ever replaces that entry. The other
-// entries are kept. Main thread only.
+// key (once per run, however many scenes read it), reads as the default and
+// is marked unusable in the store, so the store copies the file aside before
+// it ever replaces that entry. The other entries are kept. Main thread only.
 class SettingsModel {
 public:
     SettingsModel(SettingsStore& store, Log& log);

@@ -112,6 +112,12 @@ TEST_F(SettingsInScene, DamagedEntryUsesItsDefaultAndKeepsTheOthers) {
                                                          ": the setting 'camera.fov' is 400, outside 60 to 130;"
                                                          " it stays at 70 until it is set again"));
     EXPECT_FLOAT_EQ(engine().settings().getFloat("TRAVOLK"), 33.5f);
+
+    // The next scene of the same run reads it again, without a second warning.
+    ASSERT_TRUE(engine().loadSceneNow("freeflight"));
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(view().fieldOfView, 70);
+    EXPECT_EQ(logged().texts(LogLevel::Warning).size(), 1u);
 }
 
 // The rates of the selected profile reach the flight model's own tuning at
