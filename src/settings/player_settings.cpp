@@ -52,6 +52,9 @@ void PlayerSettings::awake() { m_model = std::make_unique<SettingsModel>(engine(
 void PlayerSettings::start() {
     for (DroneMovementScript* drone : scene().findObjectsOfType<DroneMovementScript>(true))
         m_shipped.push_back({Ref<DroneMovementScript>(drone), drone->profiles});
+    // Found once: the frame handler below must not search the scene each frame.
+    m_followCamera = Ref<CameraScript>(scene().findObjectOfType<CameraScript>(true));
+    m_display = engine().service<DisplayMode>();
     for (const SettingSpec& spec : settingTable())
         if (m_model->isStored(spec.key)) apply(spec.key);
     m_knownChaseDistance = chaseDistance();
@@ -77,8 +80,8 @@ void PlayerSettings::update() {
         m_model->set(kChaseDistance, distance);
     m_knownChaseDistance = distance;
     // F11 switches full screen in the window itself; the switch is kept too.
-    if (const DisplayMode* display = engine().service<DisplayMode>()) {
-        const int isFullscreen = display->isFullscreen() ? 1 : 0;
+    if (m_display) {
+        const int isFullscreen = m_display->isFullscreen() ? 1 : 0;
         if (m_knownFullscreen >= 0 && isFullscreen != m_knownFullscreen)
             m_model->set(kFullscreen, static_cast<float>(isFullscreen));
         m_knownFullscreen = isFullscreen;
@@ -188,7 +191,7 @@ void PlayerSettings::applySky() {
 // ------------------------------------------------------------ chase camera
 
 float PlayerSettings::chaseDistance() const {
-    CameraScript* camera = scene().findObjectOfType<CameraScript>(true);
+    const CameraScript* camera = m_followCamera.get();
     if (!camera) return -1;
     return (camera->positionBehindDrone + Vector3{0, camera->yScrollValue, camera->zScrollValue}).length();
 }

@@ -10,7 +10,9 @@
 #include "settings/settings_model.h"
 #include "settings/sky_look.h"
 
+class CameraScript;
 class Click;
+class DisplayMode;
 class DroneMovementScript;
 class Light;
 class MeshRenderer;
@@ -75,6 +77,9 @@ private:
     float chaseDistance() const;
 
     std::unique_ptr<SettingsModel> m_model;
+    // The follow camera whose chase distance is kept, and the window (none headless).
+    Ref<CameraScript> m_followCamera;
+    DisplayMode* m_display = nullptr;
     std::vector<ShippedDrone> m_shipped;
     // The chase zoom as last applied or stored, to notice the mouse wheel's.
     float m_knownChaseDistance = -1;
