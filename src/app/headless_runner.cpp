@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "cameras/camera_script.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_system.h"
@@ -17,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/null_renderer.h"
 #include "platform/scenes/scene_file_catalog.h"
 #include "platform/ui/text.h"
@@ -84,6 +86,24 @@ SceneJson objectJson(const GameObject& object) {
     return out;
 }
 
+// The view the player sees: the main camera's field of view and, where it
+// is the follow camera, its view, first-person uptilt (degrees up) and chase
+// distance (metres from the drone, the zoom included).
+SceneJson cameraJson(const Scene& scene) {
+    SceneJson out = SceneJson::object();
+    const Camera* main = Camera::main(scene);
+    if (!main) return out;
+    out["object"] = main->gameObject()->path();
+    out["field_of_view"] = floatJson(main->fieldOfView);
+    if (const CameraScript* follow = main->gameObject()->getComponent<CameraScript>()) {
+        out["first_person"] = follow->FPS;
+        out["uptilt"] = floatJson(-follow->rotationInsideDrone.x);
+        out["chase_distance"] = floatJson(
+            (follow->positionBehindDrone + Vector3{0, follow->yScrollValue, follow->zScrollValue}).length());
+    }
+    return out;
+}
+
 SceneJson buildReport(Engine& engine, int frames, const LogCapture& capture,
                       const std::vector<Ref<GameObject>>& reported) {
     SceneJson report = SceneJson::object();
@@ -108,6 +128,8 @@ SceneJson buildReport(Engine& engine, int frames, const LogCapture& capture,
         objects[key] = objectJson(*object);
     }
     report["objects"] = std::move(objects);
+    // Only a scene with a main camera has a view to report.
+    if (SceneJson camera = cameraJson(engine.scene()); !camera.empty()) report["camera"] = std::move(camera);
 
     SceneJson texts = SceneJson::object();
     for (GameObject* object : engine.scene().allObjects())

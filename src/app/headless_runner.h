@@ -40,7 +40,10 @@ inline constexpr std::uint64_t kMaxSeed = 4294967295u;
 //                       "position": world [x, y, z], "euler": world degrees,
 //                       "velocity": m/s, "angular_velocity": rad/s (zero without a body),
 //                       "components": {type: {"enabled": ..., field: value, ...}}}},
+//    "camera": {"object": path, "field_of_view": degrees, and for the follow camera
+//               "first_person": ..., "uptilt": degrees up, "chase_distance": metres},
 //    "texts": {path: label text}, "settings": {key: value}, "ads_requested": n}
+// `camera` is the main camera's (see Camera::main); a scene without one has none.
 // `objects` holds every object with a Rigidbody and every object the scene
 // marks "report": true, in tree order; `texts` every running Text label.
 // Two objects (or components, or labels) under one name are told apart as

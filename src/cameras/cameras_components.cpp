@@ -2,6 +2,7 @@
 
 #include "cameras/camera_script.h"
 #include "cameras/drone_camera.h"
+#include "cameras/first_person_marks.h"
 #include "cameras/showoff_camera.h"
 #include "platform/scenes/component_registry.h"
 
@@ -9,4 +10,5 @@ void registerCamerasComponents(ComponentRegistry& registry) {
     registry.add<CameraScript>();
     registry.add<DroneCamera>();
     registry.add<ShowoffCamera>();
+    registry.add<FirstPersonMarks>();
 }

@@ -3,5 +3,5 @@
 class ComponentRegistry;
 
 // Makes the camera components nameable in scene files: CameraScript,
-// DroneCamera and ShowoffCamera.
+// DroneCamera, ShowoffCamera and FirstPersonMarks.
 void registerCamerasComponents(ComponentRegistry& registry);

@@ -36,4 +36,20 @@ struct Profile {
 
     // Scene data writes a profile as an object of the fields above.
     static const RecordType& fieldTable();
+
+    // This profile with the player's rates: the pitch, roll and yaw rate
+    // gains times `factor`, and each stick curve (pitch, roll, yaw; not the
+    // throttle) taking its stick through expoStick first. A factor of 1 and
+    // an expo of 0 give back the very same values and curve objects, so the
+    // flight stays bit for bit what the scene set.
+    Profile withRates(float factor, float expo) const;
 };
+
+// The stick deflection 0..1 (its magnitude, as the curves read it) after an
+// expo of 0..1: (1 - expo) x + expo x³. Softer near the centre, the same
+// at full deflection; expo is clamped to 0..1.
+float expoStick(float deflection, float expo);
+
+// `curve` read through expoStick: sampled keys over 0..1 with the slopes of
+// the composed curve. Null stays null; an expo of 0 returns `curve` itself.
+CurveRef withExpo(const CurveRef& curve, float expo);

@@ -9,6 +9,7 @@
 #include "platform/platform_components.h"
 #include "recorder/recorder_components.h"
 #include "scene/scene_components.h"
+#include "settings/settings_components.h"
 #include "telemetry/telemetry_components.h"
 #include "track/track_components.h"
 
@@ -30,5 +31,6 @@ ComponentRegistry gameComponentRegistry() {
     registerGaugeComponents(registry);
     registerStylingComponents(registry);
     registerAssistedComponents(registry);
+    registerSettingsComponents(registry);
     return registry;
 }

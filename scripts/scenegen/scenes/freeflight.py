@@ -7,6 +7,7 @@ from ..drones import quadcopter, replay_drone
 from ..hud import MESSAGE, hud, recorder, telemetry
 from ..materials import WORLD_MATERIALS, std
 from ..objects import mesh, obj, solid
+from ..player_settings import first_person_marks, player_settings, sky_materials
 from ..services import services, welcome
 
 
@@ -31,7 +32,7 @@ def build(quad_test):
              for i in range(6)]
     rings = [obj("Ring %d" % i, [x, y, z], [90, yaw, 0], [5, 2.5, 5], components=[mesh("Torus", "GateNeon")])
              for i, (x, y, z, yaw) in enumerate([(0, 4, 100, 0), (-20, 9, 120, 40), (-50, 14, 110, 90)])]
-    mats = dict(WORLD_MATERIALS)
+    mats = dict(WORLD_MATERIALS, **sky_materials())
     mats["GateNeon"] = std([0.9, 0.3, 0.9, 1], 0.6, [0.6, 0.15, 0.6, 1])
     return {
         "materials": mats,
@@ -53,7 +54,8 @@ def build(quad_test):
             main_camera(),
             showcase_camera([6, 2, 8], 0.45),
             hud(race=False),
+            first_person_marks(),
             telemetry(),
             recorder(),
-        ] + services() + [welcome(MESSAGE, "Free flight: fly anywhere")],
+        ] + services() + [player_settings(), welcome(MESSAGE, "Free flight: fly anywhere")],
     }

@@ -6,6 +6,7 @@ from ..materials import GATE_ACTIVE, GATE_INACTIVE, GATE_NEXT, SKIES, WORLD_MATE
 from ..objects import mesh, obj
 from ..panels import help_panel
 from ..places import Place
+from ..player_settings import SETTINGS, player_settings
 from ..services import services
 from ..track import GATES, headings
 from ..widgets import CLICK, DIM, WHITE, button, call, image, label, panel_image, rect, ui
@@ -34,7 +35,8 @@ def build(quad_test):
     def sky_button(i, name, top, horizon):
         x = 20 + (i % 5) * 96
         y = -58 - (i // 5) * 112
-        calls = [CLICK, call(SKY_PICKER(), "Click", "SetSky", i)]
+        # The settings keep the choice for the flights and match their light and ground to it.
+        calls = [CLICK, call(SKY_PICKER(), "Click", "SetSky", i), call(SETTINGS, "PlayerSettings", "SetSky", i)]
         calls += [call(SKY_PICKER(), "Click", "LightOff", k) for k in range(len(SKIES)) if k != i]
         calls.append(call(SKY_PICKER(), "Click", "LightUp", i))
         return ui("Sky %d" % i, rect((0, 1), (0, 1), (x, y), (86, 76)),
@@ -103,5 +105,5 @@ def build(quad_test):
             # The recorder that plays the attract flight; it never records here.
             obj(roots.RECORDER, components=[{"type": "FlightRecorder", "PlaybackScript": "Display Drone"}]),
             canvas,
-        ] + services(),
+        ] + services() + [player_settings(picker=SKY_PICKER())],
     }

@@ -10,6 +10,7 @@ from ..hud import LAP, MESSAGE, hud, recorder, telemetry
 from ..materials import WORLD_MATERIALS
 from ..objects import obj, solid
 from ..panels import lap
+from ..player_settings import first_person_marks, player_settings, sky_materials
 from ..services import services, welcome
 from ..track import GATES, gate_template, lap_complete, track
 
@@ -58,7 +59,7 @@ def race_obstacles():
 def build(quad_test):
     sparks = next(t for t in quad_test["templates"] if t["name"] == "Sparks")
     return {
-        "materials": WORLD_MATERIALS,
+        "materials": dict(WORLD_MATERIALS, **sky_materials()),
         "templates": [gate_template(), copy.deepcopy(sparks)],
         "objects": world_basics() + [
             landing_pad((0, 0, 0)),
@@ -78,7 +79,8 @@ def build(quad_test):
             # follow camera takes over.
             showcase_camera([2.5, 1, -4], 0.4),
             hud(race=True),
+            first_person_marks(),
             telemetry(),
             recorder(),
-        ] + services() + [welcome(MESSAGE, "Fly through the green gates!")],
+        ] + services() + [player_settings(), welcome(MESSAGE, "Fly through the green gates!")],
     }

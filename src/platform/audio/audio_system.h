@@ -18,6 +18,16 @@ class AudioSystem : public EngineService {
 public:
     AudioClipLibrary& clips() { return m_clips; }
 
+    // The player's master volume (0..1, clamped) and mute over every voice,
+    // from the next frame on. A source's own volume is unchanged by them, so
+    // what game code sets and reads stays the same.
+    void setMasterVolume(float volume) { m_masterVolume = volume > 1 ? 1.0f : (volume > 0 ? volume : 0.0f); }
+    float masterVolume() const { return m_masterVolume; }
+    void setMuted(bool isMuted) { m_isMuted = isMuted; }
+    bool isMuted() const { return m_isMuted; }
+    // What every voice is multiplied by: 0 while muted.
+    float masterGain() const { return m_isMuted ? 0.0f : m_masterVolume; }
+
 protected:
     friend class AudioSource;
 
@@ -36,6 +46,8 @@ protected:
 
 private:
     AudioClipLibrary m_clips;
+    float m_masterVolume = 1;
+    bool m_isMuted = false;
 };
 
 // The twin without a device, for headless runs and tests: voices are kept as

@@ -272,6 +272,9 @@ void OpenALAudio::sweepBuffers() {
 }
 
 void OpenALAudio::render(Engine& engine) {
+    // The listener's gain scales every voice at once, after each voice's own
+    // gain is limited to 1.
+    alListenerf(AL_GAIN, masterGain());
     moveListener(engine);
     for (std::size_t i = m_voices.size(); i-- > 0;)
         if (!sounds(m_voices[i])) release(i);

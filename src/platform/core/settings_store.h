@@ -52,6 +52,9 @@ public:
     // aside as "<name>.corrupt" first, so such a value is never lost unseen.
     // Does nothing for a key the file did not hold.
     void markUnusable(const std::string& key);
+    // Someone marked `key` so since it was read, and it is still the file's
+    // value: a reader that comes later (the next scene) need not warn again.
+    bool isMarkedUnusable(const std::string& key) const { return m_unusableKeys.count(key) != 0; }
 
     // Writes the file when something changed since the last successful save,
     // creating its folder if needed. On failure the error is logged, every

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
+#include "platform/render/display_mode.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -35,7 +36,7 @@ struct WindowOptions {
 //
 // High-density screens: the window's size is in points, its drawable size
 // (what is rendered and saved) in pixels.
-class Window : public EngineService {
+class Window : public EngineService, public DisplayMode {
 public:
     // Fails (with SDL's reason) without a display or without OpenGL 3.3.
     static Result<std::unique_ptr<Window>> open(const WindowOptions& options, Log& log);
@@ -47,8 +48,8 @@ public:
     int height() const;
     int drawableWidth() const;
     int drawableHeight() const;
-    bool isFullscreen() const;
-    void setFullscreen(bool isFullscreen);
+    bool isFullscreen() const override;
+    void setFullscreen(bool isFullscreen) override;
     void setTitle(const std::string& title);
 
     // For the UI back end (ImGui's SDL2 and OpenGL3 back ends): the SDL

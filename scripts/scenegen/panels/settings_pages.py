@@ -1,0 +1,8 @@
+"""The pages of the settings screen, in tab order: (tab title, module with build(at))."""
+from . import settings_camera, settings_rates, settings_sound_video
+
+PAGES = [
+    ("Camera", settings_camera),
+    ("Rates", settings_rates),
+    ("Sound and video", settings_sound_video),
+]
