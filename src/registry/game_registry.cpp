@@ -1,6 +1,7 @@
 #include "registry/game_registry.h"
 
 #include "cameras/cameras_components.h"
+#include "controls/controls_components.h"
 #include "flight/flight_components.h"
 #include "game/game_components.h"
 #include "platform/platform_components.h"
@@ -24,5 +25,6 @@ ComponentRegistry gameComponentRegistry() {
     registerTrackComponents(registry);
     registerGameComponents(registry);
     registerRecorderComponents(registry);
+    registerControlsComponents(registry);
     return registry;
 }

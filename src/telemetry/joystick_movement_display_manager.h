@@ -12,7 +12,9 @@ class RectTransform;
 // ±1 reaching the field's edges. The layout follows the drone's leftHanded:
 // left-handed shows roll and pitch on the left, yaw and throttle on the
 // right, and the other way round otherwise; the matching axis legend is
-// shown and the other hidden.
+// shown and the other hidden. The Mode 1 layout of the controller settings
+// (pitch and yaw on the left, throttle and roll on the right), which
+// leftHanded cannot express, wins over it while mode1Layout is set.
 class JoystickMovementDisplayManager : public Component {
 public:
     DRONESIM_COMPONENT(JoystickMovementDisplayManager)
@@ -30,6 +32,9 @@ public:
     // Legends of the left-handed and the right-handed layout.
     Ref<GameObject> Joystick_Axis_Info_left;
     Ref<GameObject> Joystick_Axis_Info_right;
+    Ref<GameObject> Joystick_Axis_Info_mode1;
+    // Set by the controller settings for the Mode 1 layout.
+    bool mode1Layout = false;
 
     void lateUpdate() override;
 };
