@@ -188,7 +188,7 @@ std::string nameField(const json& v, const std::string& field) {
 // {"name", "axes", "guid"?} of the "joysticks" list and of joystick_connect.
 RawJoystick readJoystick(const json& v, const std::string& parent) {
     if (!v.is_object()) throw Refusal{needs(parent, "an object", v)};
-    onlyFields(v, parent, {"name", "guid", "axes"});
+    onlyFields(v, parent, {"name", "guid", "axes", "controller"});
     RawJoystick joystick;
     joystick.name = nameField(member(v, parent, "name"), parent + ".name");
     const int axes = wholeInRange(member(v, parent, "axes"), parent + ".axes", 0, kMaxScriptedAxes);
@@ -196,6 +196,11 @@ RawJoystick readJoystick(const json& v, const std::string& parent) {
     if (auto guid = v.find("guid"); guid != v.end()) {
         if (!guid->is_string()) throw Refusal{needs(parent + ".guid", "a text", *guid)};
         joystick.guid = guid->get<std::string>();
+    }
+    // Any slot marks a game controller here; poll gives it its real one.
+    if (auto controller = v.find("controller"); controller != v.end()) {
+        if (!controller->is_boolean()) throw Refusal{needs(parent + ".controller", "true or false", *controller)};
+        joystick.controllerSlot = controller->get<bool>() ? 0 : -1;
     }
     return joystick;
 }
@@ -424,7 +429,17 @@ void ScriptedInput::poll(Engine& engine, InputFrame& frame) {
     m_touches.emit(frame);
     for (const auto& [name, value] : m_axisOverrides) frame.axisOverrides[name] = value;
     frame.joystickNames.insert(frame.joystickNames.end(), m_controllerNames.begin(), m_controllerNames.end());
-    frame.joysticks.insert(frame.joysticks.end(), m_joysticks.begin(), m_joysticks.end());
+    for (const RawJoystick& joystick : m_joysticks) {
+        RawJoystick& listed = frame.joysticks.emplace_back(joystick);
+        if (joystick.controllerSlot < 0) continue;
+        // A game controller also fills the next slot, with its first axes as
+        // the game-controller axes.
+        const int slot = static_cast<int>(frame.joystickNames.size());
+        frame.joystickNames.push_back(joystick.name);
+        listed.controllerSlot = slot;
+        for (std::size_t a = 0; a < joystick.axes.size() && a < static_cast<std::size_t>(kControllerAxisCount); ++a)
+            frame.setControllerAxis(slot, static_cast<int>(a), joystick.axes[a]);
+    }
 }
 
 void ScriptedInput::apply(Engine& engine, const Event& e) {

@@ -48,7 +48,9 @@
 // and each key_down of a keyboard key is also a typed key press). The optional
 // "controllers" list names connected controllers. The optional "joysticks"
 // list names plain joysticks connected from the start (a radio transmitter:
-// "axes" raw axes, 0..64, all at 0; "guid" optional); `joystick_axis` moves a
+// "axes" raw axes, 0..64, all at 0; "guid" optional; "controller": true
+// makes it a game controller too, in the next slot after the "controllers",
+// its first six axes read as the game-controller axes); `joystick_axis` moves a
 // raw axis of the connected joystick of that name (value −1..1; a name not
 // connected then, or an axis it lacks, is logged as a warning);
 // `joystick_connect` plugs one in and `joystick_disconnect` pulls out every
