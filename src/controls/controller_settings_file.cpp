@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <variant>
 
 #include "platform/core/log.h"
@@ -23,29 +24,29 @@ std::optional<float> asNumber(const SettingValue& value) {
     return std::nullopt;
 }
 
-// Reads one entry into `mapping`; false when it cannot be used.
-bool readField(AxisMapping& mapping, const std::string& field, const SettingValue& value) {
+// Reads one entry into `mapping`; the reason when it cannot be used.
+std::optional<std::string> readField(AxisMapping& mapping, const std::string& field, const SettingValue& value) {
     const std::optional<float> number = asNumber(value);
     const int* whole = std::get_if<int>(&value);
     if (field == "axis") {
-        if (!whole || *whole < -1 || *whole > kMaxRawAxis) return false;
+        if (!whole || *whole < -1 || *whole > kMaxRawAxis) return "needs a whole number from -1 to 255";
         mapping.rawAxis = *whole;
     } else if (field == "invert") {
-        if (!whole || (*whole != 0 && *whole != 1)) return false;
+        if (!whole || (*whole != 0 && *whole != 1)) return "needs 0 or 1";
         mapping.invert = *whole == 1;
     } else if (field == "deadZone") {
-        if (!number || !(*number >= 0 && *number <= kMaxDeadZone)) return false;
+        if (!number || !(*number >= 0 && *number <= kMaxDeadZone)) return "needs a number from 0 to 0.9";
         mapping.deadZone = *number;
     } else if (field == "min" || field == "centre" || field == "max") {
-        if (!number || !(*number >= -1 && *number <= 1)) return false;
+        if (!number || !(*number >= -1 && *number <= 1)) return "needs a number from -1 to 1";
         float& target = field == "min" ? mapping.calibration.minimum
                       : field == "centre" ? mapping.calibration.centre
                                           : mapping.calibration.maximum;
         target = *number;
     } else {
-        return false;
+        return "names no field (axis, invert, deadZone, min, centre, max)";
     }
-    return true;
+    return std::nullopt;
 }
 
 NamedMapping& mappingFor(std::vector<NamedMapping>& mappings, const std::string& device) {
@@ -65,7 +66,8 @@ ControllerMapping ControllerSettings::mappingOf(const std::string& device) const
 ControllerSettings readControllerSettings(SettingsStore& store, Log& log) {
     ControllerSettings settings;
     auto refuse = [&](const std::string& key, const std::string& why) {
-        log.warning("Settings: the controller setting \"" + key + "\" " + why + "; it is ignored");
+        log.warning("Settings file '" + store.file().string() + "': the controller setting \"" + key + "\" " + why +
+                    "; it is ignored");
         store.markUnusable(key);
     };
     // The keys of each calibration, to refuse all three when out of order.
@@ -104,8 +106,8 @@ ControllerSettings readControllerSettings(SettingsStore& store, Log& log) {
             continue;
         }
         AxisMapping& mapping = mappingFor(settings.mappings, device).mapping[*axis];
-        if (!readField(mapping, field, value)) {
-            refuse(key, "has an unusable value or field");
+        if (auto problem = readField(mapping, field, value)) {
+            refuse(key, *problem);
             continue;
         }
         if (field == "min" || field == "centre" || field == "max") {

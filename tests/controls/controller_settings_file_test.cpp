@@ -95,6 +95,9 @@ TEST_F(ControllerSettingsFile, DamagedEntriesAreIgnoredOneByOne) {
         EXPECT_TRUE(isNamed) << key << "\n" << ::testing::PrintToString(warnings);
     }
     EXPECT_EQ(logged().texts(LogLevel::Warning).size(), 11u);
+    EXPECT_TRUE(logged().contains(LogLevel::Warning, "Settings file '" + (dataDir() / "stored.json").string() +
+                                                         "': the controller setting \"controller.Radio.yaw.axis\" "
+                                                         "needs a whole number from -1 to 255; it is ignored"));
 }
 
 TEST_F(ControllerSettingsFile, AReplacedDamagedEntryKeepsTheFileAside) {
