@@ -1,6 +1,5 @@
 #include "controls/controller_settings_service.h"
 
-#include "flight/drone_movement_script.h"
 #include "platform/core/scene.h"
 #include "platform/core/settings_store.h"
 #include "platform/input/input.h"
@@ -22,18 +21,10 @@ void ControllerSettingsService::applyToInput() {
 
 void ControllerSettingsService::applyToScene() {
     m_isSceneApplied = true;
-    const StickLayout layout = m_settings.layout;
-    if (layout == StickLayout::Scene && m_sceneLeftHanded.empty()) return;
+    const int layout = static_cast<int>(m_settings.layout);
     for (JoystickMovementDisplayManager* panel :
-         m_engine.scene().findObjectsOfType<JoystickMovementDisplayManager>(true)) {
-        panel->mode1Layout = layout == StickLayout::Mode1;
-        DroneMovementScript* drone = panel->dms.get();
-        if (!drone) continue;
-        auto [scene, isNew] = m_sceneLeftHanded.try_emplace(drone, drone->leftHanded);
-        // Mode 1 and Mode 2 both keep throttle off the pitch stick; the
-        // left-handed layout (pitch and roll on the left) is the scene's own.
-        drone->leftHanded = layout == StickLayout::Scene ? scene->second : false;
-    }
+         m_engine.scene().findObjectsOfType<JoystickMovementDisplayManager>(true))
+        panel->stickLayout = layout;
 }
 
 void ControllerSettingsService::setLayout(StickLayout layout) {
@@ -157,7 +148,4 @@ void ControllerSettingsService::pollInput(Engine&) {
                (found->isNegative ? ", inverted" : "");
 }
 
-void ControllerSettingsService::sceneUnloading(Engine&) {
-    m_isSceneApplied = false;
-    m_sceneLeftHanded.clear();
-}
+void ControllerSettingsService::sceneUnloading(Engine&) { m_isSceneApplied = false; }

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <optional>
 #include <string>
 
@@ -8,7 +7,6 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_settings.h"
 
-class DroneMovementScript;
 class Input;
 struct RawJoystick;
 
@@ -63,9 +61,6 @@ private:
     InputSettings m_baseSettings;
     ControllerSettings m_settings;
     bool m_isSceneApplied = false;
-    // The scene's own leftHanded of each drone the layout has changed, to
-    // give back when the player returns to the Scene layout; only looked up.
-    std::map<const DroneMovementScript*, bool> m_sceneLeftHanded;
 
     CaptureKind m_capture = CaptureKind::None;
     std::string m_captureDevice;

@@ -13,7 +13,8 @@
 //   Mode2: throttle and yaw on the left stick, pitch and roll on the right.
 // Horizontal stick axes always carry yaw or roll, vertical ones throttle or
 // pitch, so a layout only swaps which stick an axis lives on.
-enum class StickLayout { Scene, Mode1, Mode2 };
+// The numbers are the stick panel's JoystickMovementDisplayManager::stickLayout.
+enum class StickLayout { Scene = 0, Mode1 = 1, Mode2 = 2 };
 
 // "Scene", "Mode 1", "Mode 2" (the stored text and the page's captions).
 std::string_view stickLayoutName(StickLayout layout);

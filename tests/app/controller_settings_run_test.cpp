@@ -90,7 +90,9 @@ protected:
 
 // The stored controller settings reach the flight model in a headless run,
 // as the player's sticks would: the drone's stick values (mirrored into its
-// custom-feed fields in controller mode) and the stick legend show them.
+// custom-feed fields in controller mode), what the recorder captures of the
+// sticks (it reads the named axes by the drone's leftHanded, so a layout must
+// not change that flag) and the stick legend show them.
 TEST_P(ControllerSettingsRun, StoredSettingsShapeTheDronesStickValues) {
     const RunCase& c = GetParam();
     if (*c.settings) write(folder.path() / "data" / "settings.json", c.settings);
@@ -110,6 +112,11 @@ TEST_P(ControllerSettingsRun, StoredSettingsShapeTheDronesStickValues) {
     EXPECT_NEAR(drone["CustomFeed_yaw"].get<float>(), c.expected.yaw, 1e-4f);
     EXPECT_NEAR(drone["CustomFeed_pitch"].get<float>(), c.expected.pitch, 1e-4f);
     EXPECT_NEAR(drone["CustomFeed_roll"].get<float>(), c.expected.roll, 1e-4f);
+    const SceneJson& captured = report["objects"]["Quadcopter"]["components"]["FlightRecorderPlayback"];
+    EXPECT_NEAR(captured["Throttle"].get<float>(), c.expected.throttle, 1e-4f);
+    EXPECT_NEAR(captured["Yaw"].get<float>(), c.expected.yaw, 1e-4f);
+    EXPECT_NEAR(captured["Pitch"].get<float>(), c.expected.pitch, 1e-4f);
+    EXPECT_NEAR(captured["Roll"].get<float>(), c.expected.roll, 1e-4f);
     int legends = 0;
     for (const char* legend : {"HUD/SticksPanel/Joystick_Axis_Info_left", "HUD/SticksPanel/Joystick_Axis_Info_right",
                                "HUD/SticksPanel/Joystick_Axis_Info_mode1"})
