@@ -134,7 +134,7 @@ void ControllerSettingsPage::setDeadZone(int axis, float value) {
     const float clamped = std::clamp(value, 0.0f, kMaxDeadZone);
     if (m.deadZone == clamped) return;
     m.deadZone = clamped;
-    s->setMapping(device, mapping);
+    s->setMapping(device, mapping, true);
 }
 
 void ControllerSettingsPage::DeadZoneThrottle(float value) { setDeadZone(0, value); }

@@ -31,7 +31,7 @@ void ControllerSettingsService::setLayout(StickLayout layout) {
     if (layout == m_settings.layout) return;
     m_settings.layout = layout;
     writeStickLayout(m_engine.settings(), layout);
-    (void)m_engine.settings().save();
+    save();
     applyToInput();
     applyToScene();
 }
@@ -45,11 +45,21 @@ void ControllerSettingsService::store(const std::string& device, const Controlle
         }
     if (!isKnown) m_settings.mappings.push_back({device, mapping});
     writeControllerMapping(m_engine.settings(), device, mapping);
+}
+
+void ControllerSettingsService::save() {
+    m_saveCountdown = 0;
+    // A failure is logged by the store, which keeps the values and tries again at the next save.
     (void)m_engine.settings().save();
 }
 
-void ControllerSettingsService::setMapping(const std::string& device, const ControllerMapping& mapping) {
+void ControllerSettingsService::setMapping(const std::string& device, const ControllerMapping& mapping,
+                                           bool isSavedSoon) {
     store(device, mapping);
+    if (isSavedSoon)
+        m_saveCountdown = kSaveDelayFrames;
+    else
+        save();
     applyToInput();
 }
 
@@ -116,6 +126,7 @@ void ControllerSettingsService::cancelCapture() {
 
 void ControllerSettingsService::pollInput(Engine&) {
     if (!m_isSceneApplied) applyToScene();
+    if (m_saveCountdown > 0 && --m_saveCountdown == 0) save();
     if (m_capture == CaptureKind::None) return;
     const RawJoystick* joystick = connected(m_captureDevice);
     if (!joystick) {

@@ -29,7 +29,11 @@ public:
     StickLayout layout() const { return m_settings.layout; }
     void setLayout(StickLayout layout);
     ControllerMapping mapping(const std::string& device) const { return m_settings.mappingOf(device); }
-    void setMapping(const std::string& device, const ControllerMapping& mapping);
+    // Applied at once. Saved at once, or with `isSavedSoon` a few frames
+    // after the last such change: a dragged slider changes it every frame,
+    // and the file need not be rewritten that often.
+    void setMapping(const std::string& device, const ControllerMapping& mapping, bool isSavedSoon = false);
+    static constexpr int kSaveDelayFrames = 20;
 
     enum class CaptureKind { None, Assign, Calibrate };
     CaptureKind capture() const { return m_capture; }
@@ -55,12 +59,15 @@ private:
     void applyToScene();
     const RawJoystick* connected(const std::string& device) const;
     void store(const std::string& device, const ControllerMapping& mapping);
+    void save();
 
     Engine& m_engine;
     Input& m_input;
     InputSettings m_baseSettings;
     ControllerSettings m_settings;
     bool m_isSceneApplied = false;
+    // Frames left before a delayed save; 0 = none due.
+    int m_saveCountdown = 0;
 
     CaptureKind m_capture = CaptureKind::None;
     std::string m_captureDevice;

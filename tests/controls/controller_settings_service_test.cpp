@@ -123,3 +123,22 @@ TEST_F(ControllerService, TheSceneLayoutLeavesTheShippedSettings) {
     EXPECT_EQ(input->settings(), defaultInputSettings());
     EXPECT_FALSE(engine().settings().hasKey("controllerLayout"));
 }
+
+// A dragged dead-zone slider changes the mapping every frame: it applies at
+// once but reaches the file only once the dragging has stopped for a while.
+TEST_F(ControllerService, SlidingChangesAreSavedOnceTheyStop) {
+    start("");
+    const auto stored = [&] {
+        SettingsStore onDisk(engine().settings().file(), engine().log());
+        return onDisk.getFloat("controller.Radio.roll.deadZone", -1);
+    };
+    ControllerMapping mapping;
+    for (int frame = 0; frame < 30; ++frame) {
+        mapping[FlightAxis::roll].deadZone = 0.01f * static_cast<float>(frame);
+        service->setMapping("Radio", mapping, true);
+        stepFrames(1);
+    }
+    EXPECT_FLOAT_EQ(stored(), -1);
+    stepFrames(ControllerSettingsService::kSaveDelayFrames - 1);
+    EXPECT_FLOAT_EQ(stored(), 0.29f);
+}
