@@ -19,9 +19,9 @@ def page_call(at, method, arg=None):
     return c
 
 
-def slider(at, name, method, layout):
-    """A dead-zone slider, 0 to 0.9, handing its value to the page."""
-    here = at.child(name)
+def slider(at, row, name, method, layout):
+    """A dead-zone slider in `row`, 0 to 0.9, handing its value to the page at `at`."""
+    here = row.child(name)
     return ui(name, layout,
               [image([1, 1, 1, 0.12], "rounded", fields={"type": "Sliced"}, raycastTarget=True),
                {"type": "Slider", "fillRect": here("Fill"), "handleRect": here("Handle"), "maxValue": 0.9,
@@ -45,7 +45,7 @@ def axis_row(at, index, key, caption):
             ui("Bar", rect((0.5, 0.5), (0, 0.5), (0, 0), (0, 30)), [image(ACCENT, "bar")])]),
         button("Assign", "Assign", cell(770, 170), [page_call(at, "Assign", key)], 26),
         button("Invert", "Invert", cell(960, 170), [page_call(at, "Invert", key)], 26),
-        slider(row, "DeadZone", "DeadZone" + caption, cell(1150, 300)),
+        slider(at, row, "DeadZone", "DeadZone" + caption, cell(1150, 300)),
         label("DeadZoneValue", "5%", cell(1466, 100), 26, DIM, "MiddleLeft", outline=False),
     ])
 
