@@ -85,7 +85,8 @@ Input script (--input), events in any order, each at a 0-based "frame" or a
               {"frame": 90, "joystick_disconnect": "Radio"}],
    "joysticks": [{"name": "Radio", "axes": 8}]}
   "joysticks" are plain joysticks (a radio transmitter) connected from the
-  start; joystick_axis moves one of their raw axes (-1 to 1).
+  start ("controller": true makes one a game controller too); joystick_axis
+  moves one of their raw axes (-1 to 1).
 
 Report (JSON; keys stay, new ones may be added):
   frames, time (game seconds), scene, log [{frame, level, text, object?}],
