@@ -80,9 +80,16 @@ Input script (--input), events in any order, each at a 0-based "frame" or a
               {"frame": 40, "pointer": {"phase": "down", "x": 640, "y": 360}},
               {"frame": 50, "call": {"object": "Recorder", "method": "StartRecording"}},
               {"frame": 55, "call": {"object": "Dial", "method": "setValue", "arg": [0.5, -1]}},
-              {"frame": 60, "text": "typed into the focused text field"}]}
+              {"frame": 60, "text": "typed into the focused text field"},
+              {"frame": 70, "joystick_axis": {"joystick": "Radio", "axis": 2, "value": 0.5}},
+              {"frame": 80, "joystick_connect": {"name": "Pad", "axes": 6}},
+              {"frame": 90, "joystick_disconnect": "Radio"}],
+   "joysticks": [{"name": "Radio", "axes": 8}]}
   A call's optional "arg" is a text, a number, a bool, or a list of 2 or 3
-  numbers for an operation that takes a 2- or 3-vector.
+  numbers for an operation that takes a 2- or 3-vector. "joysticks" are plain
+  joysticks (a radio transmitter) connected from the start ("controller": true
+  makes one a game controller too); joystick_axis moves one of their raw axes
+  (-1 to 1).
 
 Report (JSON; keys stay, new ones may be added):
   frames, time (game seconds), scene, log [{frame, level, text, object?}],

@@ -1,6 +1,7 @@
 #include "app/run_setup.h"
 
 #include "app/demo_motion.h"
+#include "controls/controller_settings_service.h"
 #include "game/demo_pilot_handover.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_system.h"
@@ -104,6 +105,7 @@ Input* addInput(Engine& engine, RunSetUp& setUp, std::unique_ptr<InputDevice> de
     Input* input = engine.addService(std::make_unique<Input>(engine.log(), std::move(setUp.inputSettings)));
     if (device) input->addDevice(std::move(device));
     if (setUp.script) input->addDevice(std::move(setUp.script));
+    engine.addService(std::make_unique<ControllerSettingsService>(engine, *input));
     return input;
 }
 

@@ -2,6 +2,7 @@
 
 #include "assisted/assisted_components.h"
 #include "cameras/cameras_components.h"
+#include "controls/controls_components.h"
 #include "flight/flight_components.h"
 #include "game/game_components.h"
 #include "hud/gauge_components.h"
@@ -32,5 +33,6 @@ ComponentRegistry gameComponentRegistry() {
     registerStylingComponents(registry);
     registerAssistedComponents(registry);
     registerSettingsComponents(registry);
+    registerControlsComponents(registry);
     return registry;
 }

@@ -16,7 +16,9 @@ const ComponentType& JoystickMovementDisplayManager::type() {
                                        .field("Left_Analog_Dot", &T::Left_Analog_Dot)
                                        .field("Right_Analog_Dot", &T::Right_Analog_Dot)
                                        .field("Joystick_Axis_Info_left", &T::Joystick_Axis_Info_left)
-                                       .field("Joystick_Axis_Info_right", &T::Joystick_Axis_Info_right);
+                                       .field("Joystick_Axis_Info_right", &T::Joystick_Axis_Info_right)
+                                       .field("Joystick_Axis_Info_mode1", &T::Joystick_Axis_Info_mode1)
+                                       .field("stickLayout", &T::stickLayout);
     return t;
 }
 
@@ -39,12 +41,20 @@ void setShown(const Ref<GameObject>& legend, bool isShown) {
 void JoystickMovementDisplayManager::lateUpdate() {
     const DroneMovementScript* drone = dms.get();
     if (!drone) return;
-    setShown(Joystick_Axis_Info_left, drone->leftHanded);
-    setShown(Joystick_Axis_Info_right, !drone->leftHanded);
+    const bool isMode1 = stickLayout == 1;
+    const bool isLeftHanded = stickLayout == 0 && drone->leftHanded;
+    setShown(Joystick_Axis_Info_left, isLeftHanded);
+    setShown(Joystick_Axis_Info_right, !isLeftHanded && !isMode1);
+    setShown(Joystick_Axis_Info_mode1, isMode1);
     const Vector2 rollPitch{drone->CustomFeed_roll, drone->CustomFeed_pitch};
     const Vector2 yawThrottle{drone->CustomFeed_yaw, drone->CustomFeed_throttle};
-    Raw_Input_Left_Analog = drone->leftHanded ? rollPitch : yawThrottle;
-    Raw_Input_Right_Analog = drone->leftHanded ? yawThrottle : rollPitch;
+    if (isMode1) {
+        Raw_Input_Left_Analog = {drone->CustomFeed_yaw, drone->CustomFeed_pitch};
+        Raw_Input_Right_Analog = {drone->CustomFeed_roll, drone->CustomFeed_throttle};
+    } else {
+        Raw_Input_Left_Analog = isLeftHanded ? rollPitch : yawThrottle;
+        Raw_Input_Right_Analog = isLeftHanded ? yawThrottle : rollPitch;
+    }
     placeDot(Left_Analog_Background, Left_Analog_Dot, Raw_Input_Left_Analog);
     placeDot(Right_Analog_Background, Right_Analog_Dot, Raw_Input_Right_Analog);
 }

@@ -12,7 +12,10 @@ class RectTransform;
 // ±1 reaching the field's edges. The layout follows the drone's leftHanded:
 // left-handed shows roll and pitch on the left, yaw and throttle on the
 // right, and the other way round otherwise; the matching axis legend is
-// shown and the other hidden.
+// shown and the other hidden. A stick layout chosen in the controller
+// settings wins over leftHanded: it moves the physical sticks, not the named
+// axes that leftHanded describes (and the recorder reads), so the drone's
+// flag stays as the scene set it.
 class JoystickMovementDisplayManager : public Component {
 public:
     DRONESIM_COMPONENT(JoystickMovementDisplayManager)
@@ -30,6 +33,11 @@ public:
     // Legends of the left-handed and the right-handed layout.
     Ref<GameObject> Joystick_Axis_Info_left;
     Ref<GameObject> Joystick_Axis_Info_right;
+    // Legend of Mode 1 (pitch and yaw on the left, throttle and roll on the right).
+    Ref<GameObject> Joystick_Axis_Info_mode1;
+    // Set by the controller settings: 0 = the drone's leftHanded decides,
+    // 1 = Mode 1, 2 = Mode 2 (throttle and yaw left: the right-handed legend).
+    int stickLayout = 0;
 
     void lateUpdate() override;
 };

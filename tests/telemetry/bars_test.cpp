@@ -192,6 +192,7 @@ TEST_F(StickDiagrams, DotsAndLegendsFollowTheHandednessFromTheNextFrame) {
     drone->CustomFeed_throttle = 1;
     GameObject* leftLegend = create("LegendLeft");
     GameObject* rightLegend = create("LegendRight");
+    GameObject* mode1Legend = create("LegendMode1");
     using Display = JoystickMovementDisplayManager;
     auto* panel = create("Sticks")->addComponent<Display>([&](Display& m) {
         m.dms = drone;
@@ -201,21 +202,30 @@ TEST_F(StickDiagrams, DotsAndLegendsFollowTheHandednessFromTheNextFrame) {
         m.Right_Analog_Dot = element("RightDot", {10, 10})->getComponent<RectTransform>();
         m.Joystick_Axis_Info_left = leftLegend;
         m.Joystick_Axis_Info_right = rightLegend;
+        m.Joystick_Axis_Info_mode1 = mode1Legend;
     });
     struct Case {
+        const char* name;
+        int stickLayout;
         bool leftHanded;
         Vector2 leftDot;
         Vector2 rightDot;
+        const GameObject* legend;
     } cases[] = {
         // Left: (roll, pitch) over 200 × 100; right: (yaw, throttle) over 300 × 150.
-        {true, {50, -50}, {37.5f, 75}},
+        {"left-handed", 0, true, {50, -50}, {37.5f, 75}, leftLegend},
         // Left: (yaw, throttle); right: (roll, pitch).
-        {false, {25, 50}, {75, -75}},
-        {true, {50, -50}, {37.5f, 75}},
+        {"right-handed", 0, false, {25, 50}, {75, -75}, rightLegend},
+        // The controller settings' layouts win over the drone's flag.
+        // Mode 1, left: (yaw, pitch); right: (roll, throttle).
+        {"Mode 1", 1, true, {25, -50}, {75, 75}, mode1Legend},
+        {"Mode 2", 2, true, {25, 50}, {75, -75}, rightLegend},
+        {"left-handed again", 0, true, {50, -50}, {37.5f, 75}, leftLegend},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.leftHanded ? "left-handed" : "right-handed");
+        SCOPED_TRACE(c.name);
         drone->leftHanded = c.leftHanded;
+        panel->stickLayout = c.stickLayout;
         stepFrames(1);
         const Vector2 left = panel->Left_Analog_Dot->anchoredPosition();
         const Vector2 right = panel->Right_Analog_Dot->anchoredPosition();
@@ -223,8 +233,9 @@ TEST_F(StickDiagrams, DotsAndLegendsFollowTheHandednessFromTheNextFrame) {
         EXPECT_FLOAT_EQ(left.y, c.leftDot.y);
         EXPECT_FLOAT_EQ(right.x, c.rightDot.x);
         EXPECT_FLOAT_EQ(right.y, c.rightDot.y);
-        EXPECT_EQ(leftLegend->activeSelf(), c.leftHanded);
-        EXPECT_EQ(rightLegend->activeSelf(), !c.leftHanded);
+        EXPECT_EQ(leftLegend->activeSelf(), c.legend == leftLegend);
+        EXPECT_EQ(rightLegend->activeSelf(), c.legend == rightLegend);
+        EXPECT_EQ(mode1Legend->activeSelf(), c.legend == mode1Legend);
     }
 }
 

@@ -43,10 +43,13 @@ def build(at):
               [stick("LeftStick", 18), stick("RightStick", 182)] +
               # The stick manager shows the legend of the drone's layout: "left" for a
               # left-handed drone (roll and pitch on the left stick, as the shipped
-              # bindings and the help panel have it), "right" otherwise.
+              # bindings and the help panel have it), "right" otherwise (the
+              # controller settings' Mode 2), "mode1" for their Mode 1.
               [label("Joystick_Axis_Info_right", "yaw | throttle        roll | pitch",
                      rect((0, 0), (0, 0), (18, 22), (320, 26)), 18, DIM, outline=False),
                label("Joystick_Axis_Info_left", "roll | pitch        yaw | throttle",
+                     rect((0, 0), (0, 0), (18, 22), (320, 26)), 18, DIM, outline=False, active=False),
+               label("Joystick_Axis_Info_mode1", "yaw | pitch        roll | throttle",
                      rect((0, 0), (0, 0), (18, 22), (320, 26)), 18, DIM, outline=False, active=False)] +
               frame + bars)
 
@@ -69,4 +72,5 @@ def stick_manager(at, drone):
             "Left_Analog_Background": at("LeftStick"), "Right_Analog_Background": at("RightStick"),
             "Left_Analog_Dot": at("LeftStick/Dot"), "Right_Analog_Dot": at("RightStick/Dot"),
             "Joystick_Axis_Info_left": at("Joystick_Axis_Info_left"),
-            "Joystick_Axis_Info_right": at("Joystick_Axis_Info_right")}
+            "Joystick_Axis_Info_right": at("Joystick_Axis_Info_right"),
+            "Joystick_Axis_Info_mode1": at("Joystick_Axis_Info_mode1")}

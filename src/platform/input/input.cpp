@@ -105,7 +105,10 @@ void Input::pollInput(Engine& engine) {
     }
     m_touches.swap(touches);
 
+    m_joysticks.swap(m_frame.joysticks);
+    if (!m_bindings.empty()) muteBoundControllers();
     updateAxes(engine.time().deltaTime());
+    if (!m_bindings.empty()) applyJoystickBindings();
     for (const auto& [name, value] : m_frame.axisOverrides) {
         if (!value) continue;
         auto id = m_axisIds.find(name);
@@ -179,6 +182,36 @@ void Input::updateAxes(float dt) {
         AxisValue& named = m_axes[static_cast<std::size_t>(m_entryAxis[i])];
         named.raw = stronger(named.raw, raw);
         named.filtered = stronger(named.filtered, filtered);
+    }
+}
+
+void Input::setJoystickBindings(std::vector<JoystickAxisBinding> bindings) {
+    m_bindings = std::move(bindings);
+    m_bindingAxis.clear();
+    for (const JoystickAxisBinding& binding : m_bindings) m_bindingAxis.push_back(idFor(binding.axisName));
+}
+
+void Input::muteBoundControllers() {
+    for (const RawJoystick& joystick : m_joysticks) {
+        if (joystick.controllerSlot < 0 || joystick.controllerSlot >= kJoystickSlotCount) continue;
+        const bool isBound = std::any_of(m_bindings.begin(), m_bindings.end(),
+                                         [&](const JoystickAxisBinding& b) { return b.device == joystick.name; });
+        if (isBound) m_frame.controllerAxes[static_cast<std::size_t>(joystick.controllerSlot)] = {};
+    }
+}
+
+void Input::applyJoystickBindings() {
+    for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+        const JoystickAxisBinding& binding = m_bindings[i];
+        AxisValue& named = m_axes[static_cast<std::size_t>(m_bindingAxis[i])];
+        if (!named.isDefined || binding.rawAxis < 0) continue;
+        for (const RawJoystick& joystick : m_joysticks) {
+            if (joystick.name != binding.device || static_cast<std::size_t>(binding.rawAxis) >= joystick.axes.size())
+                continue;
+            const float value = boundAxisValue(binding, joystick.axes[static_cast<std::size_t>(binding.rawAxis)]);
+            named.raw = stronger(named.raw, value);
+            named.filtered = stronger(named.filtered, value);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/input/axis_id.h"
 #include "platform/input/input_device.h"
 #include "platform/input/input_settings.h"
+#include "platform/input/joystick_binding.h"
 #include "platform/input/key_code.h"
 #include "platform/math/vector2.h"
 
@@ -103,6 +104,15 @@ public:
 
     // Controller names by slot; "" = an empty slot.
     const std::vector<std::string>& joystickNames() const { return m_joystickNames; }
+    // Every joystick connected this frame (game controllers too), with its
+    // raw axes as the device reports them.
+    const std::vector<RawJoystick>& joysticks() const { return m_joysticks; }
+
+    // Replaces the joystick bindings (none at first: the input settings
+    // alone feed the axes). Takes effect from the next poll. A binding of a
+    // name the settings do not define feeds nothing.
+    void setJoystickBindings(std::vector<JoystickAxisBinding> bindings);
+    const std::vector<JoystickAxisBinding>& joystickBindings() const { return m_bindings; }
 
     CursorLockMode lockState() const { return m_lockState; }
     void setLockState(CursorLockMode mode);
@@ -126,6 +136,8 @@ private:
     };
     void addDeviceImpl(std::unique_ptr<InputDevice> device);
     void updateAxes(float dt);
+    void muteBoundControllers();
+    void applyJoystickBindings();
     float entryRaw(const AxisSettings& axis) const;
     float smoothKeys(const AxisSettings& axis, float target, float value, float dt) const;
     const AxisValue* findAxis(std::string_view name) const;
@@ -148,6 +160,10 @@ private:
     Vector2 m_scrollDelta;
     std::vector<Touch> m_touches;
     std::vector<std::string> m_joystickNames;
+    std::vector<RawJoystick> m_joysticks;
+    std::vector<JoystickAxisBinding> m_bindings;
+    // The axis id of each binding, in binding order.
+    std::vector<int> m_bindingAxis;
 
     // Smoothed value of each settings entry, in settings order.
     std::vector<float> m_entryValues;

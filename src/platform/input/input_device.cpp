@@ -11,6 +11,7 @@ void InputFrame::clear() {
     scrollDelta = {};
     touches.clear();
     joystickNames.clear();
+    joysticks.clear();
     typing.clear();
     for (auto& [name, value] : axisOverrides) value.reset();
 }

@@ -36,6 +36,20 @@ struct TypedInput {
     KeyCode key = KeyCode::None;
 };
 
+// A joystick as the operating system lists it: a radio transmitter, a flight
+// stick, or a game controller seen once more as a plain joystick. Its axes
+// are −1..1 in the device's own numbering, before any dead zone, inversion or
+// calibration, so a settings page can show and capture them as they are.
+struct RawJoystick {
+    std::string name;
+    // The model's identifier as SDL writes it (32 hex digits); may be empty.
+    std::string guid;
+    // The game-controller slot that the same device fills, −1 for a joystick
+    // that is not a game controller.
+    int controllerSlot = -1;
+    std::vector<float> axes;
+};
+
 // The raw state that the devices write for one frame. Input starts every
 // frame from an empty one and hands it to each device in the order added, so
 // devices merge: a key is held when any device holds it, a controller axis
@@ -56,6 +70,9 @@ struct InputFrame {
     std::vector<Touch> touches;
     // By slot; an empty name is an empty slot.
     std::vector<std::string> joystickNames;
+    // Every connected joystick, game controllers included, in the order the
+    // devices list them; a device appends its own.
+    std::vector<RawJoystick> joysticks;
     // Axis name → value replacing both its filtered and raw value. Input
     // keeps one frame for the whole run and empties only the values, so
     // names given every frame are stored once: a name without a value gives

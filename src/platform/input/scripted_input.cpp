@@ -20,7 +20,8 @@ using nlohmann::json;
 enum class PointerPhase { Down, Move, Up };
 
 struct ScriptedInput::Event {
-    enum class Kind { KeyDown, KeyUp, Axis, Touch, Pointer, Call, Text };
+    enum class Kind { KeyDown, KeyUp, Axis, Touch, Pointer, Call, Text, JoystickAxis, JoystickConnect,
+                      JoystickDisconnect };
     std::size_t index = 0;   // file order
     std::optional<std::int64_t> frame;
     double time = 0;
@@ -35,6 +36,9 @@ struct ScriptedInput::Event {
     std::string method;
     MessageArg arg;
     std::string text;
+    RawJoystick joystick;   // name and, for an axis move, `rawAxis` and `value`
+    int rawAxis = 0;
+    float value = 0;
 };
 
 namespace {
@@ -177,6 +181,50 @@ void readAxes(const json& v, Event& e) {
     }
 }
 
+constexpr int kMaxScriptedAxes = 64;
+
+int wholeInRange(const json& v, const std::string& field, int low, int high) {
+    const bool isInRange = v.is_number_integer() && v.get<std::int64_t>() >= low && v.get<std::int64_t>() <= high;
+    if (!isInRange)
+        throw Refusal{"field \"" + field + "\" needs a whole number from " + std::to_string(low) + " to " +
+                      std::to_string(high)};
+    return v.get<int>();
+}
+
+std::string nameField(const json& v, const std::string& field) {
+    if (!v.is_string() || v.get<std::string>().empty()) throw Refusal{"field \"" + field + "\" needs a joystick name"};
+    return v.get<std::string>();
+}
+
+// {"name", "axes", "guid"?} of the "joysticks" list and of joystick_connect.
+RawJoystick readJoystick(const json& v, const std::string& parent) {
+    if (!v.is_object()) throw Refusal{needs(parent, "an object", v)};
+    onlyFields(v, parent, {"name", "guid", "axes", "controller"});
+    RawJoystick joystick;
+    joystick.name = nameField(member(v, parent, "name"), parent + ".name");
+    const int axes = wholeInRange(member(v, parent, "axes"), parent + ".axes", 0, kMaxScriptedAxes);
+    joystick.axes.assign(static_cast<std::size_t>(axes), 0.0f);
+    if (auto guid = v.find("guid"); guid != v.end()) {
+        if (!guid->is_string()) throw Refusal{needs(parent + ".guid", "a text", *guid)};
+        joystick.guid = guid->get<std::string>();
+    }
+    // Any slot marks a game controller here; poll gives it its real one.
+    if (auto controller = v.find("controller"); controller != v.end()) {
+        if (!controller->is_boolean()) throw Refusal{needs(parent + ".controller", "true or false", *controller)};
+        joystick.controllerSlot = controller->get<bool>() ? 0 : -1;
+    }
+    return joystick;
+}
+
+void readJoystickAxis(const json& v, Event& e) {
+    if (!v.is_object()) throw Refusal{needs("joystick_axis", "an object", v)};
+    onlyFields(v, "joystick_axis", {"joystick", "axis", "value"});
+    e.joystick.name = nameField(member(v, "joystick_axis", "joystick"), "joystick_axis.joystick");
+    e.rawAxis = wholeInRange(member(v, "joystick_axis", "axis"), "joystick_axis.axis", 0, kMaxScriptedAxes - 1);
+    e.value = number(member(v, "joystick_axis", "value"), "joystick_axis.value");
+    if (!(e.value >= -1 && e.value <= 1)) throw Refusal{"field \"joystick_axis.value\" needs a number from -1 to 1"};
+}
+
 Event readEvent(const json& v, std::size_t index) {
     if (!v.is_object()) throw Refusal{"needs an object, got " + std::string(jsonTypeName(v))};
     Event e;
@@ -221,13 +269,23 @@ Event readEvent(const json& v, std::size_t index) {
             if (!value.is_string()) throw Refusal{needs(field, "a text", value)};
             e.kind = Event::Kind::Text;
             e.text = value.get<std::string>();
+        } else if (field == "joystick_axis") {
+            e.kind = Event::Kind::JoystickAxis;
+            readJoystickAxis(value, e);
+        } else if (field == "joystick_connect") {
+            e.kind = Event::Kind::JoystickConnect;
+            e.joystick = readJoystick(value, field);
+        } else if (field == "joystick_disconnect") {
+            e.kind = Event::Kind::JoystickDisconnect;
+            e.joystick.name = nameField(value, field);
         } else {
             throw Refusal{"field \"" + field + "\" is not an event kind (key_down, key_up, button_down, "
-                          "button_up, axis, touch, pointer, call, text)"};
+                          "button_up, axis, touch, pointer, call, text, joystick_axis, joystick_connect, "
+                          "joystick_disconnect)"};
         }
     }
     if (actions != 1) throw Refusal{"needs exactly one of key_down, key_up, button_down, button_up, axis, touch, "
-                                    "pointer, call, text"};
+                                    "pointer, call, text, joystick_axis, joystick_connect, joystick_disconnect"};
     return e;
 }
 
@@ -256,8 +314,8 @@ Result<std::unique_ptr<ScriptedInput>> ScriptedInput::fromJson(std::string_view 
     if (!document.is_object() || !document.contains("events") || !document["events"].is_array())
         return R::failure(sourceName + ": needs an object with a list \"events\"");
     for (auto it = document.begin(); it != document.end(); ++it)
-        if (it.key() != "events" && it.key() != "controllers")
-            return R::failure(sourceName + ": field \"" + it.key() + "\" is not known (events, controllers)");
+        if (it.key() != "events" && it.key() != "controllers" && it.key() != "joysticks")
+            return R::failure(sourceName + ": field \"" + it.key() + "\" is not known (events, controllers, joysticks)");
 
     auto script = std::make_unique<ScriptedInput>();
     script->m_sourceName = sourceName;
@@ -266,6 +324,16 @@ Result<std::unique_ptr<ScriptedInput>> ScriptedInput::fromJson(std::string_view 
         for (const json& name : *names) {
             if (!name.is_string()) return R::failure(sourceName + ": field \"controllers\" needs a list of names");
             script->m_controllerNames.push_back(name.get<std::string>());
+        }
+    }
+    if (auto joysticks = document.find("joysticks"); joysticks != document.end()) {
+        if (!joysticks->is_array()) return R::failure(sourceName + ": field \"joysticks\" needs a list of joysticks");
+        for (std::size_t i = 0; i < joysticks->size(); ++i) {
+            try {
+                script->m_joysticks.push_back(readJoystick((*joysticks)[i], "joysticks"));
+            } catch (const Refusal& refusal) {
+                return R::failure(sourceName + ": joystick " + std::to_string(i) + ": " + refusal.text);
+            }
         }
     }
     const json& events = document["events"];
@@ -372,6 +440,17 @@ void ScriptedInput::poll(Engine& engine, InputFrame& frame) {
     m_touches.emit(frame);
     for (const auto& [name, value] : m_axisOverrides) frame.axisOverrides[name] = value;
     frame.joystickNames.insert(frame.joystickNames.end(), m_controllerNames.begin(), m_controllerNames.end());
+    for (const RawJoystick& joystick : m_joysticks) {
+        RawJoystick& listed = frame.joysticks.emplace_back(joystick);
+        if (joystick.controllerSlot < 0) continue;
+        // A game controller also fills the next slot, with its first axes as
+        // the game-controller axes.
+        const int slot = static_cast<int>(frame.joystickNames.size());
+        frame.joystickNames.push_back(joystick.name);
+        listed.controllerSlot = slot;
+        for (std::size_t a = 0; a < joystick.axes.size() && a < static_cast<std::size_t>(kControllerAxisCount); ++a)
+            frame.setControllerAxis(slot, static_cast<int>(a), joystick.axes[a]);
+    }
 }
 
 void ScriptedInput::apply(Engine& engine, const Event& e) {
@@ -417,6 +496,25 @@ void ScriptedInput::apply(Engine& engine, const Event& e) {
             }
             break;
         }
+        case Event::Kind::JoystickAxis: {
+            bool isMoved = false;
+            for (RawJoystick& joystick : m_joysticks)
+                if (joystick.name == e.joystick.name && static_cast<std::size_t>(e.rawAxis) < joystick.axes.size()) {
+                    joystick.axes[static_cast<std::size_t>(e.rawAxis)] = e.value;
+                    isMoved = true;
+                }
+            if (!isMoved)
+                engine.log().warning(m_sourceName + ": event " + std::to_string(e.index) + ": no joystick \"" +
+                                     e.joystick.name + "\" with an axis " + std::to_string(e.rawAxis) +
+                                     " is connected");
+            break;
+        }
+        case Event::Kind::JoystickConnect:
+            m_joysticks.push_back(e.joystick);
+            break;
+        case Event::Kind::JoystickDisconnect:
+            std::erase_if(m_joysticks, [&](const RawJoystick& j) { return j.name == e.joystick.name; });
+            break;
         case Event::Kind::Call: {
             std::string place = m_sourceName + ": event " + std::to_string(e.index) + ": ";
             GameObject* target = engine.scene().findByPath(e.object);

@@ -22,9 +22,13 @@
 //     {"frame": 30,  "touch": {"id": 0, "phase": "began", "x": 100, "y": 200}},
 //     {"frame": 40,  "pointer": {"phase": "down", "x": 640, "y": 360}},
 //     {"frame": 50,  "call": {"object": "Recorder", "method": "StartRecording"}},
-//     {"frame": 60,  "text": "My flight"}
+//     {"frame": 60,  "text": "My flight"},
+//     {"frame": 70,  "joystick_axis": {"joystick": "Radio", "axis": 2, "value": 0.5}},
+//     {"frame": 80,  "joystick_connect": {"name": "Pad", "axes": 6}},
+//     {"frame": 90,  "joystick_disconnect": "Radio"}
 //   ],
-//   "controllers": ["Scripted Controller"]}
+//   "controllers": ["Scripted Controller"],
+//   "joysticks": [{"name": "Radio", "guid": "03000000...", "axes": 8}]}
 //
 // Each event happens at a `frame` (0-based, the engine's frame count) or at a
 // `time` in game seconds (on the first frame whose game time reaches it).
@@ -43,7 +47,15 @@
 // operation (`"arg": [0.5, -1]`); a missing object is logged as an error.
 // `text` types text as a keyboard's text events do (only the text: keys are
 // key_down events, and each key_down of a keyboard key is also a typed key
-// press). The optional "controllers" list names connected controllers.
+// press). The optional "controllers" list names connected controllers. The
+// optional "joysticks" list names plain joysticks connected from the start (a
+// radio transmitter: "axes" raw axes, 0..64, all at 0; "guid" optional;
+// "controller": true makes it a game controller too, in the next slot after
+// the "controllers", its first six axes read as the game-controller axes);
+// `joystick_axis` moves a raw axis of the connected joystick of that name
+// (value −1..1; a name not connected then, or an axis it lacks, is logged as a
+// warning); `joystick_connect` plugs one in and `joystick_disconnect` pulls
+// out every joystick of that name.
 class ScriptedInput : public InputDevice {
 public:
     // An empty timeline, for tests that add events in code.
@@ -93,4 +105,5 @@ private:
     TouchTracker m_touches;
     std::map<std::string, float, std::less<>> m_axisOverrides;
     std::vector<std::string> m_controllerNames;
+    std::vector<RawJoystick> m_joysticks;
 };

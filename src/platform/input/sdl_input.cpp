@@ -95,6 +95,7 @@ SdlInput::SdlInput() = default;
 SdlInput::~SdlInput() {
     for (Controller& c : m_controllers)
         if (c.handle) SDL_GameControllerClose(c.handle);
+    for (Joystick& j : m_joysticks) SDL_JoystickClose(j.handle);
 }
 
 void SdlInput::setWindow(SDL_Window* window) {
@@ -151,6 +152,34 @@ void SdlInput::removeController(std::int32_t instanceId) {
     *c = Controller{};
 }
 
+void SdlInput::addJoystick(int deviceIndex) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (const Joystick& j : m_joysticks)
+        if (j.instanceId == id) return;   // already open (an added event at start-up)
+    SDL_Joystick* handle = SDL_JoystickOpen(deviceIndex);
+    if (!handle) return;
+    Joystick j;
+    j.handle = handle;
+    j.instanceId = SDL_JoystickInstanceID(handle);
+    const char* name = SDL_JoystickName(handle);
+    j.name = name && *name ? name : "Joystick";
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(handle), guid, sizeof guid);
+    j.guid = guid;
+    j.axes.assign(static_cast<std::size_t>(std::max(SDL_JoystickNumAxes(handle), 0)), 0.0f);
+    for (std::size_t a = 0; a < j.axes.size(); ++a)
+        j.axes[a] = std::clamp(static_cast<float>(SDL_JoystickGetAxis(handle, static_cast<int>(a))) / 32767.0f, -1.0f, 1.0f);
+    m_joysticks.push_back(std::move(j));
+}
+
+void SdlInput::removeJoystick(std::int32_t instanceId) {
+    auto it = std::find_if(m_joysticks.begin(), m_joysticks.end(),
+                           [&](const Joystick& j) { return j.instanceId == instanceId; });
+    if (it == m_joysticks.end()) return;
+    SDL_JoystickClose(it->handle);
+    m_joysticks.erase(it);
+}
+
 int SdlInput::fingerSlot(std::int64_t sdlFingerId, bool isNew) {
     auto it = m_fingerIds.find(sdlFingerId);
     if (it != m_fingerIds.end()) return it->second;
@@ -205,6 +234,17 @@ void SdlInput::handleEvent(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             removeController(event.cdevice.which);
+            break;
+        case SDL_JOYDEVICEADDED:
+            addJoystick(event.jdevice.which);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            removeJoystick(event.jdevice.which);
+            break;
+        case SDL_JOYAXISMOTION:
+            for (Joystick& j : m_joysticks)
+                if (j.instanceId == event.jaxis.which && event.jaxis.axis < j.axes.size())
+                    j.axes[event.jaxis.axis] = std::clamp(static_cast<float>(event.jaxis.value) / 32767.0f, -1.0f, 1.0f);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
@@ -278,6 +318,12 @@ void SdlInput::poll(Engine&, InputFrame& frame) {
                 frame.pressControllerButton(s, b);
         c.pressedSincePoll.reset();
         for (int a = 0; a < kControllerAxisCount; ++a) frame.setControllerAxis(s, a, c.axes[static_cast<std::size_t>(a)]);
+    }
+    for (const Joystick& j : m_joysticks) {
+        int slot = -1;
+        for (std::size_t s = 0; s < m_controllers.size(); ++s)
+            if (m_controllers[s].handle && m_controllers[s].instanceId == j.instanceId) slot = static_cast<int>(s);
+        frame.joysticks.push_back({j.name, j.guid, slot, j.axes});
     }
 }
 

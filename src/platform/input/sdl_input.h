@@ -12,6 +12,7 @@
 union SDL_Event;
 struct SDL_Window;
 struct _SDL_GameController;
+struct _SDL_Joystick;
 
 // Keyboard, mouse, game controllers and touch through SDL2. The window's event
 // pump forwards every event to handleEvent; poll turns what arrived since the
@@ -30,6 +31,12 @@ struct _SDL_GameController;
 //   12 d-pad up, 13 d-pad down, 14 d-pad left, 15 d-pad right, 16..19 paddles.
 // Axes as AxisSettings::axis numbers them (SDL's own order): sticks −1..1 with
 // y down positive as SDL reports it, triggers 0..1.
+//
+// Every joystick SDL sees is also opened as a plain joystick (on
+// SDL_JOYDEVICEADDED, which SDL sends for game controllers too, and for those
+// plugged in at start): a radio transmitter that SDL does not know as a game
+// controller still shows its name and its raw axes, in its own numbering, in
+// InputFrame::joysticks. It leaves the list when it is unplugged.
 //
 // Mouse and touch positions are turned into pixels with the origin at the
 // bottom-left corner; that needs the window's size (setWindow or
@@ -65,6 +72,15 @@ private:
         std::bitset<kJoystickButtonCount> pressedSincePoll;
         std::array<float, kControllerAxisCount> axes{};
     };
+    struct Joystick {
+        _SDL_Joystick* handle = nullptr;
+        std::int32_t instanceId = -1;
+        std::string name;
+        std::string guid;
+        std::vector<float> axes;
+    };
+    void addJoystick(int deviceIndex);
+    void removeJoystick(std::int32_t instanceId);
     void press(KeyCode key);
     void release(KeyCode key);
     Controller* controllerById(std::int32_t instanceId);
@@ -86,6 +102,7 @@ private:
     Vector2 m_mouseDelta;
     Vector2 m_scroll;
     std::vector<Controller> m_controllers;   // by slot; handle null = empty slot
+    std::vector<Joystick> m_joysticks;       // in the order plugged in
     TouchTracker m_touches;
     // SDL finger ids → the small ids that Touch::fingerId reports (0, 1, ...).
     std::map<std::int64_t, int> m_fingerIds;

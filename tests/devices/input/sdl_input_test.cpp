@@ -197,3 +197,47 @@ TEST_F(SdlInputWorld, ControllersHotPlugIntoSlotsWithTheXboxButtonLayout) {
     EXPECT_EQ(input->joystickNames(), (std::vector<std::string>{"Pad Three", "Pad Two"}));
     SDL_JoystickClose(second);
 }
+
+// A radio transmitter is a plain joystick to SDL, with no game-controller
+// mapping: it must still be listed, with its own axis numbering, come and go
+// with the plug, and a game controller must show up as a joystick too.
+TEST_F(SdlInputWorld, PlainJoysticksAreListedWithTheirRawAxes) {
+    if (!isControllerReady) GTEST_SKIP() << "no joystick support here: " << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+    desc.naxes = 8;
+    desc.nbuttons = 2;
+    desc.name = "Radio TX";
+    const int radioIndex = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(radioIndex, 0) << SDL_GetError();
+    virtualPads.push_back(radioIndex);
+    pump();
+    SDL_Joystick* radio = SDL_JoystickOpen(radioIndex);
+    SDL_Joystick* pad = plugVirtualPad("Pad One");
+    SDL_JoystickSetVirtualAxis(radio, 6, 16384);
+    SDL_JoystickSetVirtualAxis(radio, 1, -32768);
+    pump();
+    stepFrames(1);
+
+    const std::vector<RawJoystick>& joysticks = input->joysticks();
+    ASSERT_EQ(joysticks.size(), 2u);
+    EXPECT_EQ(joysticks[0].name, "Radio TX");
+    EXPECT_EQ(joysticks[0].controllerSlot, -1);
+    EXPECT_EQ(joysticks[0].guid.size(), 32u);
+    ASSERT_EQ(joysticks[0].axes.size(), 8u);
+    EXPECT_NEAR(joysticks[0].axes[6], 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(joysticks[0].axes[1], -1);
+    EXPECT_EQ(joysticks[1].name, "Pad One");
+    EXPECT_EQ(joysticks[1].controllerSlot, 0);
+    EXPECT_EQ(input->joystickNames(), (std::vector<std::string>{"Pad One"}));
+
+    SDL_JoystickClose(radio);
+    SDL_JoystickDetachVirtual(radioIndex);
+    virtualPads.erase(virtualPads.begin());
+    pump();
+    stepFrames(1);
+    ASSERT_EQ(input->joysticks().size(), 1u);
+    EXPECT_EQ(input->joysticks()[0].name, "Pad One");
+    SDL_JoystickClose(pad);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class ComponentRegistry;
+
+// Registers the controller settings' component types.
+void registerControlsComponents(ComponentRegistry& registry);
