@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/window_world.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -51,25 +52,11 @@ struct Rgb {
 class GlRendering : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) GTEST_SKIP() << "no display";
-        EngineOptions options;
-        options.clock = std::make_unique<FixedClock>(1.0 / 60.0);
-        options.folders = UserFolders::at(m_folder.path() / "documents", m_folder.path() / "data");
-        options.isHeadless = false;
-        options.logToConsole = false;
-        m_engine = std::make_unique<Engine>(std::move(options));
-        WindowOptions w;
-        w.width = kWidth;
-        w.height = kHeight;
-        w.isHidden = true;
-        auto window = Window::open(w, m_engine->log());
-        ASSERT_TRUE(window) << window.error();
-        m_window = m_engine->addService(std::move(window).value());
-        auto renderer = GlRenderer::create(*m_window, m_engine->log());
-        ASSERT_TRUE(renderer) << renderer.error();
-        m_renderer = m_engine->addService(std::move(renderer).value());
+        if (!hasDisplay()) GTEST_SKIP() << "no display";
+        ASSERT_NO_FATAL_FAILURE(m_world.open(kWidth, kHeight));
+        m_engine = m_world.engine();
+        m_window = m_world.window();
+        m_renderer = m_world.renderer();
         buildScene();
     }
 
@@ -110,15 +97,7 @@ protected:
     }
 
     Image frameWithShot(int scale = 1) {
-        const auto path = m_folder.path() / ("shot" + std::to_string(m_shots++) + ".png");
-        std::optional<Status> outcome;
-        EXPECT_TRUE(m_renderer->saveScreenshot(path, scale, [&](const Status& s) { outcome = s; }));
-        m_engine->runFrame();
-        EXPECT_TRUE(outcome.has_value());
-        if (!outcome || !*outcome) return {};
-        auto image = readPng(path);
-        EXPECT_TRUE(image) << image.error();
-        return image ? std::move(image).value() : Image{};
+        return m_world.shot("shot" + std::to_string(m_shots++) + ".png", scale, true);
     }
 
     // Where a world point lands in the picture (pixels, rows from the top).
@@ -133,8 +112,8 @@ protected:
         return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
     }
 
-    TempFolder m_folder;
-    std::unique_ptr<Engine> m_engine;
+    WindowWorld m_world;
+    Engine* m_engine = nullptr;
     Window* m_window = nullptr;
     GlRenderer* m_renderer = nullptr;
     Camera* m_camera = nullptr;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devices/window_world.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -53,25 +54,11 @@ Sprite rolledByHalf(const Sprite& original, bool alongX) {
 class GaugeGallery : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) GTEST_SKIP() << "no display";
-        EngineOptions options;
-        options.clock = std::make_unique<FixedClock>(1.0 / 60.0);
-        options.folders = UserFolders::at(m_folder.path() / "documents", m_folder.path() / "data");
-        options.isHeadless = false;
-        options.logToConsole = false;
-        m_engine = std::make_unique<Engine>(std::move(options));
-        WindowOptions w;
-        w.width = kWidth;
-        w.height = kHeight;
-        w.isHidden = true;
-        auto window = Window::open(w, m_engine->log());
-        ASSERT_TRUE(window) << window.error();
-        m_window = m_engine->addService(std::move(window).value());
-        auto renderer = GlRenderer::create(*m_window, m_engine->log());
-        ASSERT_TRUE(renderer) << renderer.error();
-        m_renderer = m_engine->addService(std::move(renderer).value());
+        if (!hasDisplay()) GTEST_SKIP() << "no display";
+        ASSERT_NO_FATAL_FAILURE(m_world.open(kWidth, kHeight));
+        m_engine = m_world.engine();
+        m_window = m_world.window();
+        m_renderer = m_world.renderer();
         m_engine->addService(std::make_unique<Input>(m_engine->log()));
         auto backend = makeImGuiUiBackend(*m_window);
         ASSERT_TRUE(backend) << backend.error();
@@ -133,19 +120,7 @@ protected:
         });
     }
 
-    Image shot() {
-        const auto path = m_folder.path() / "gallery.png";
-        std::optional<Status> outcome;
-        EXPECT_TRUE(m_renderer->saveScreenshot(path, 1, [&](const Status& s) { outcome = s; }));
-        m_engine->runFrame();
-        EXPECT_TRUE(outcome.has_value() && *outcome);
-        if (const char* keep = std::getenv("DRONESIM_KEEP_SHOTS"); keep && *keep)
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / "gauge-gallery.png",
-                                       std::filesystem::copy_options::overwrite_existing);
-        auto picture = readPng(path);
-        EXPECT_TRUE(picture) << picture.error();
-        return picture ? std::move(picture).value() : Image{};
-    }
+    Image shot() { return m_world.shot("gauge-gallery.png"); }
 
     struct Comparison {
         int pixels = 0;
@@ -176,8 +151,8 @@ protected:
         return result;
     }
 
-    TempFolder m_folder;
-    std::unique_ptr<Engine> m_engine;
+    WindowWorld m_world;
+    Engine* m_engine = nullptr;
     Window* m_window = nullptr;
     GlRenderer* m_renderer = nullptr;
     UiSystem* m_ui = nullptr;

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "devices/window_world.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -49,25 +50,11 @@ struct Box {
 class ImGuiUi : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) GTEST_SKIP() << "no display";
-        EngineOptions options;
-        options.clock = std::make_unique<FixedClock>(1.0 / 60.0);
-        options.folders = UserFolders::at(m_folder.path() / "documents", m_folder.path() / "data");
-        options.isHeadless = false;
-        options.logToConsole = false;
-        m_engine = std::make_unique<Engine>(std::move(options));
-        WindowOptions w;
-        w.width = kWidth;
-        w.height = kHeight;
-        w.isHidden = true;
-        auto window = Window::open(w, m_engine->log());
-        ASSERT_TRUE(window) << window.error();
-        m_window = m_engine->addService(std::move(window).value());
-        auto renderer = GlRenderer::create(*m_window, m_engine->log());
-        ASSERT_TRUE(renderer) << renderer.error();
-        m_renderer = m_engine->addService(std::move(renderer).value());
+        if (!hasDisplay()) GTEST_SKIP() << "no display";
+        ASSERT_NO_FATAL_FAILURE(m_world.open(kWidth, kHeight));
+        m_engine = m_world.engine();
+        m_window = m_world.window();
+        m_renderer = m_world.renderer();
         // Typing reaches the UI through Input, as in the game.
         auto* input = m_engine->addService(std::make_unique<Input>(m_engine->log()));
         SdlInput* sdl = input->addDevice(std::make_unique<SdlInput>());
@@ -100,17 +87,7 @@ protected:
 
     Image shot() {
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const auto path = m_folder.path() / (test + "-" + std::to_string(m_shots++) + ".png");
-        std::optional<Status> outcome;
-        EXPECT_TRUE(m_renderer->saveScreenshot(path, 1, [&](const Status& s) { outcome = s; }));
-        m_engine->runFrame();
-        EXPECT_TRUE(outcome.has_value() && *outcome);
-        if (const char* keep = std::getenv("DRONESIM_KEEP_SHOTS"); keep && *keep)
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        auto picture = readPng(path);
-        EXPECT_TRUE(picture) << picture.error();
-        return picture ? std::move(picture).value() : Image{};
+        return m_world.shot(test + "-" + std::to_string(m_shots++) + ".png");
     }
     // The pixel at screen (x, y), y up.
     static Rgb at(const Image& image, int x, int y) {
@@ -125,8 +102,8 @@ protected:
         return n;
     }
 
-    TempFolder m_folder;
-    std::unique_ptr<Engine> m_engine;
+    WindowWorld m_world;
+    Engine* m_engine = nullptr;
     Window* m_window = nullptr;
     GlRenderer* m_renderer = nullptr;
     UiSystem* m_ui = nullptr;
