@@ -1,11 +1,11 @@
-"""The scene services every flight scene has, and the keys that leave it."""
+"""The scene services every flight scene has."""
 from . import roots
 from .objects import obj
 from .panels import message
 
 
 def services():
-    """Sound player, scene loader, developer keys and the menu key."""
+    """Sound player, scene loader and developer keys."""
     return [
         obj(roots.SOUND_PLAYER, components=[
             {"type": "AudioSource", "volume": 0.8, "playOnAwake": False},
@@ -13,12 +13,6 @@ def services():
         obj(roots.SCENE_LOADER, components=[{"type": "loadscene"}]),
         obj("Debug Tools", components=[{"type": "DebugTools", "awakeFrameRate": 60, "superSize": 1}]),
     ]
-
-
-def menu_key():
-    return {"type": "KeyListener", "keyPressed": ["Escape", "JoystickButton7"],
-            "actions": {"sendMsg": True, "stringMsg": "LoadScene", "argument": "menu",
-                        "sendMsgTargets": [roots.SCENE_LOADER]}}
 
 
 def welcome(message_at, text):

@@ -86,7 +86,10 @@ Report (JSON; keys stay, new ones may be added):
   objects {path: {active, active_in_hierarchy, position, euler (world),
                   velocity, angular_velocity, components {type: {enabled, fields}}}}
     (every object with a Rigidbody and every object the scene marks "report": true),
-  texts {path: text}, settings {key: value}, ads_requested.
+  texts {path: text}, settings {key: value}, ads_requested,
+  paused (true, only when the run ends paused: Escape or controller Start
+  in a flight; game time stands still then, so events meant for a paused
+  game go by "frame").
   References read as object paths, vectors and colours as arrays.
 
 Stored settings, documents and screenshots go to fresh temporary folders

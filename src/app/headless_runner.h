@@ -40,7 +40,8 @@ inline constexpr std::uint64_t kMaxSeed = 4294967295u;
 //                       "position": world [x, y, z], "euler": world degrees,
 //                       "velocity": m/s, "angular_velocity": rad/s (zero without a body),
 //                       "components": {type: {"enabled": ..., field: value, ...}}}},
-//    "texts": {path: label text}, "settings": {key: value}, "ads_requested": n}
+//    "texts": {path: label text}, "settings": {key: value}, "ads_requested": n,
+//    "paused": true (only when the last frame was paused)}
 // `objects` holds every object with a Rigidbody and every object the scene
 // marks "report": true, in tree order; `texts` every running Text label.
 // Two objects (or components, or labels) under one name are told apart as

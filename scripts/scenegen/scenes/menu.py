@@ -4,7 +4,8 @@ from ..dressing import landing_pad, radio_mast, tree
 from ..drones import attract_drone
 from ..materials import GATE_ACTIVE, GATE_INACTIVE, GATE_NEXT, SKIES, WORLD_MATERIALS, sky_material, std
 from ..objects import mesh, obj
-from ..panels import help_panel
+from ..panels import help_panel, settings_screen
+from ..panels.focus import focus_group
 from ..places import Place
 from ..services import services
 from ..track import GATES, headings
@@ -14,6 +15,7 @@ MENU = Place("Menu")
 BUTTONS = MENU.child("Buttons")
 SKY_PICKER = MENU.child("SkyPicker")
 HELP = MENU.child("Help")
+SETTINGS = MENU.child("Settings")
 
 
 def build(quad_test):
@@ -50,14 +52,12 @@ def build(quad_test):
     canvas = obj(MENU.name, components=[
         {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1},
         # The help panel covers the buttons and the sky picker's top edge: they step aside while it shows.
-        help_panel.key(HELP, [BUTTONS(), SKY_PICKER()]),
-        {"type": "KeyListener", "keyPressed": ["Return", "JoystickButton0"],
-         "actions": {"sendMsg": True, "stringMsg": "LoadScene", "argument": "race",
-                     "sendMsgTargets": [roots.SCENE_LOADER]}}], children=[
+        help_panel.key(HELP, [BUTTONS(), SKY_PICKER()])], children=[
         label("Title", "dronesim", rect((0, 1), (0, 1), (90, -70), (900, 120)), 104, WHITE, bold=True),
         label("Subtitle", "race the gates, fly free, record and replay",
               rect((0, 1), (0, 1), (96, -190), (900, 44)), 32, DIM),
-        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -40), (520, 330)), [panel_image()], [
+        # Race has the focus first, so Return or controller A starts the race.
+        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -40), (520, 420)), [panel_image(), focus_group(BUTTONS("Race"))], [
             button("Race", "Race", rect((0.5, 1), (0.5, 1), (0, -24), (470, 84)), go("race"), 40,
                    (0.10, 0.55, 0.25, 0.95)),
             label("RaceNote", "ten gates, a lap clock and your best lap", rect((0.5, 1), (0.5, 1), (0, -112),
@@ -66,14 +66,18 @@ def build(quad_test):
                    40),
             label("FreeNote", "open ground, towers, bridges, a slalom", rect((0.5, 1), (0.5, 1), (0, -256),
                                                                             (470, 30)), 22, DIM, "UpperCenter"),
+            button("Settings", "Settings", rect((0.5, 1), (0.5, 1), (0, -312), (470, 84)),
+                   [call(SETTINGS(), "SettingsScreen", "Open")], 40),
         ]),
         ui(SKY_PICKER.name, rect((1, 0), (1, 0), (-40, 40), (520, 304)), [panel_image(), {"type": "Click", "skies": ["Sky " + name for name, *_ in SKIES]}],
            [sky_button(i, name, top, hor) for i, (name, top, hor, *_rest) in enumerate(SKIES)] +
            [label("Caption", "SKY", rect((0, 1), (0, 1), (20, -16), (200, 34)), 24, DIM, bold=True)]),
-        label("Keys", "Return or controller A: race     H: help and controls     F1: quit",
+        label("Keys", "Arrows and Return (controller D-pad and A): choose     H: help and controls     F1: quit",
               rect((0, 0), (0, 0), (96, 40), (1100, 36)), 24, DIM),
         # Below the subtitle, above the keys line.
-        help_panel.build(HELP, "In a flight, Escape (or controller Start) comes back here.", panel_y=6),
+        help_panel.build(HELP, "In a flight, Escape (or controller Start) pauses; the pause panel's Menu comes "
+                               "back here.", panel_y=6),
+        settings_screen.build(SETTINGS, [BUTTONS(), SKY_PICKER()]),
     ])
     return {
         "materials": mats,
