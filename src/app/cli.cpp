@@ -135,6 +135,8 @@ int runCli(int argc, char** argv) {
     play->add_option("--draw-hash", playOptions.drawHashPath,
                      "Write per frame a hash of the UI draw list and of the render list to this file "
                      "(runs on a fixed 1/60 s frame, so runs repeat)");
+    play->add_option("--ui-layout", playOptions.uiLayoutPath,
+                     "Write the last frame's visible UI elements and their screen rectangles (JSON) to this file");
     play->add_option("--width", playOptions.width, "Window width")->capture_default_str()->check(wholeNumberFrom(1, 16384));
     play->add_option("--height", playOptions.height, "Window height")->capture_default_str()->check(wholeNumberFrom(1, 16384));
     play->add_option("--data-dir", playData, "Stored-settings folder (default: the user's, see README)");

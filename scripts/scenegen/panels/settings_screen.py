@@ -55,5 +55,5 @@ def build(at, hide_while_open, pages=None):
          "tabs": [screen("Tab %d" % i) for i in range(len(pages))], "hideWhileOpen": list(hide_while_open),
          "tabColor": TAB_COLOR, "currentTabColor": CURRENT_TAB_COLOR}], [
         ui("Screen", rect((0, 0), (0.5, 0.5), (0, 0), (0, 0), anchor_max=(1, 1)),
-           [image([0.02, 0.03, 0.06, 0.94], raycastTarget=True), focus_group(first)], children, active=False),
+           [image([0.02, 0.03, 0.06, 0.97], raycastTarget=True), focus_group(first)], children, active=False),
     ])
