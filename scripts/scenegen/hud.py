@@ -20,7 +20,7 @@ def hud(race):
     children = []
     if race:
         children.append(lap.build(LAP))
-    children += [message.build(MESSAGE), status.build(STATUS), sticks.build(STICKS), flight.build(FLIGHT),
+    children += [message.build(MESSAGE), pause.pause_button(roots.HUD()), status.build(STATUS), sticks.build(STICKS), flight.build(FLIGHT),
                  recorder_panel.build(RECORDER_PANEL, MESSAGE), save.build(SAVE), help_panel.hint()]
     goal = ("Fly through the green gate; the yellow one is next. The clock starts at the first gate "
             "and stops at the last.") if race else \

@@ -14,6 +14,7 @@
 #include "platform/scenes/scene_file_catalog.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_group.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "registry/game_registry.h"
 #include "support/headless_world.h"
@@ -32,7 +33,7 @@ protected:
         input = engine().addService(std::make_unique<Input>(engine().log()));
         script = input->addDevice(std::make_unique<ScriptedInput>());
         engine().addService(std::make_unique<NullAudio>());
-        engine().addService(std::make_unique<UiSystem>(engine()));
+        ui = engine().addService(std::make_unique<UiSystem>(engine()));
         auto catalog = SceneFileCatalog::open(kScenes, gameComponentRegistry());
         ASSERT_TRUE(catalog) << catalog.error();
         engine().setSceneCatalog(std::move(catalog).value());
@@ -62,6 +63,7 @@ protected:
 
     Input* input = nullptr;
     ScriptedInput* script = nullptr;
+    UiSystem* ui = nullptr;
 };
 
 struct PauseKeyCase {
@@ -87,6 +89,23 @@ TEST_P(FlightPause, APauseKeyPausesAndAgainResumes) {
     tap(GetParam().pause);
     EXPECT_FALSE(engine().isPaused());
     EXPECT_FALSE(shows("HUD/Pause"));
+}
+
+TEST_P(FlightPause, AFingerOrTheMouseOnThePauseButtonPausesAndOnResumeGoesOn) {
+    auto press = [&](const std::string& path) {
+        const auto corners = scene().findByPath(path)->getComponent<RectTransform>()->worldCorners();
+        const Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        ui->pointerDown(0, at);
+        ui->pointerUp(0, at);
+        stepFrames(2);
+    };
+    press("HUD/PauseButton");
+    EXPECT_TRUE(engine().isPaused());
+    EXPECT_TRUE(shows("HUD/Pause"));
+    press("HUD/PauseButton");   // under the panel's backdrop now: it takes the press
+    EXPECT_TRUE(engine().isPaused());
+    press("HUD/Pause/Box/Resume");
+    EXPECT_FALSE(engine().isPaused());
 }
 
 TEST_P(FlightPause, TheBackKeyResumesAPausedFlight) {

@@ -1,6 +1,6 @@
 """The pause panel: Resume, Restart, Settings and Menu over the held flight (and, in the race, the laps so far)."""
 from .. import roots
-from ..widgets import ACCENT, DIM, WHITE, call, image, label, panel_image, rect, ui
+from ..widgets import ACCENT, DIM, WHITE, button, call, image, label, panel_image, rect, ui
 from .focus import focus_button, focus_group
 
 BOX = (480, 560)
@@ -34,6 +34,12 @@ def build(at, pause_menu, with_laps):
         ]))
     return ui(at.name, rect((0, 0), (0.5, 0.5), (0, 0), (0, 0), anchor_max=(1, 1)),
               [image([0, 0, 0, 0.55], raycastTarget=True), focus_group(at("Box/Resume"))], children, active=False)
+
+
+def pause_button(pause_menu):
+    """The button that pauses a flight for a mouse or a finger (keys and controllers have Escape and Start)."""
+    return button("PauseButton", "Pause", rect((0.5, 1), (0.5, 1), (0, -24), (160, 56)),
+                  [call(pause_menu, "PauseMenu", "Pause")], 26)
 
 
 def lap_list(at, track):
