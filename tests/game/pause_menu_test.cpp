@@ -199,6 +199,18 @@ TEST_F(MenuSettings, WithoutPagesTheScreenSaysSoAndReturnStartsNoRace) {
     EXPECT_EQ(scene().name(), "menu") << "Return presses the screen's focused control, not Race behind it";
 }
 
+TEST_F(MenuSettings, TheHelpKeyCannotBringTheMenuBackBehindTheSettings) {
+    button("Menu/Buttons/Settings")->click();
+    stepFrames(1);
+    tap(KeyCode::H);
+    EXPECT_FALSE(shows("Menu/Buttons"));
+    EXPECT_FALSE(shows("Menu/Help"));
+    button("Menu/Settings/Screen/Back")->click();
+    stepFrames(1);
+    tap(KeyCode::H);
+    EXPECT_TRUE(shows("Menu/Help")) << "back in the menu, H shows the help again";
+}
+
 TEST_F(MenuSettings, ReturnOnTheMenuStartsTheRace) {
     tap(KeyCode::Return);
     stepFrames(1);

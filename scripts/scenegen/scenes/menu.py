@@ -16,6 +16,7 @@ BUTTONS = MENU.child("Buttons")
 SKY_PICKER = MENU.child("SkyPicker")
 HELP = MENU.child("Help")
 SETTINGS = MENU.child("Settings")
+HELP_KEY = MENU.child("HelpKey")
 
 
 def build(quad_test):
@@ -50,9 +51,10 @@ def build(quad_test):
 
     go = lambda scene: [call(roots.SCENE_LOADER, "loadscene", "LoadScene", scene)]
     canvas = obj(MENU.name, components=[
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1},
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}], children=[
         # The help panel covers the buttons and the sky picker's top edge: they step aside while it shows.
-        help_panel.key(HELP, [BUTTONS(), SKY_PICKER()])], children=[
+        # Its key is off while the settings screen shows, or it would bring the buttons back behind it.
+        ui(HELP_KEY.name, rect(), [help_panel.key(HELP, [BUTTONS(), SKY_PICKER()])]),
         label("Title", "dronesim", rect((0, 1), (0, 1), (90, -70), (900, 120)), 104, WHITE, bold=True),
         label("Subtitle", "race the gates, fly free, record and replay",
               rect((0, 1), (0, 1), (96, -190), (900, 44)), 32, DIM),
@@ -77,7 +79,7 @@ def build(quad_test):
         # Below the subtitle, above the keys line.
         help_panel.build(HELP, "In a flight, Escape (or controller Start) pauses; the pause panel's Menu comes "
                                "back here.", panel_y=6),
-        settings_screen.build(SETTINGS, [BUTTONS(), SKY_PICKER()]),
+        settings_screen.build(SETTINGS, [BUTTONS(), SKY_PICKER(), HELP_KEY()]),
     ])
     return {
         "materials": mats,
