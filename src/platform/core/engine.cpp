@@ -172,12 +172,11 @@ void Engine::runPausedFrame() {
     m_time.m_deltaTime = 0;
     for (auto& s : m_services) s->pollInput(*this);
     startPending();
-    auto whilePaused = [](Component& c) { return c.runsWhilePaused(); };
     forEachListed(m_updatePhase, [&](Component& c) {
-        if (whilePaused(c)) guarded(c, "update", [&] { c.update(); });
+        if (c.runsWhilePaused()) guarded(c, "update", [&] { c.update(); });
     });
     forEachListed(m_latePhase, [&](Component& c) {
-        if (whilePaused(c)) guarded(c, "lateUpdate", [&] { c.lateUpdate(); });
+        if (c.runsWhilePaused()) guarded(c, "lateUpdate", [&] { c.lateUpdate(); });
     });
     for (auto& s : m_services) s->render(*this);
     finishFrame();
