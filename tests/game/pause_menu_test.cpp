@@ -211,6 +211,13 @@ TEST_F(MenuSettings, TheHelpKeyCannotBringTheMenuBackBehindTheSettings) {
     EXPECT_TRUE(shows("Menu/Help")) << "back in the menu, H shows the help again";
 }
 
+TEST_F(MenuSettings, TheKeysReachTheSkyPickerBesideTheButtons) {
+    const auto* group = scene().findByPath("Menu/Buttons")->getComponent<FocusGroup>();
+    tap(KeyCode::RightArrow);
+    ASSERT_NE(group->focused(), nullptr);
+    EXPECT_EQ(group->focused()->gameObject()->parent()->name(), "SkyPicker");
+}
+
 TEST_F(MenuSettings, ReturnOnTheMenuStartsTheRace) {
     tap(KeyCode::Return);
     stepFrames(1);

@@ -14,9 +14,12 @@ def focus_button(name, caption, layout, calls, size=30, color=FOCUS_BUTTON):
     return b
 
 
-def focus_group(first=None):
-    """Arrow keys, Tab, the D-pad and the left stick move the focus among the controls below; Return or A presses."""
+def focus_group(first=None, also=()):
+    """Arrow keys, Tab, the D-pad and the left stick move the focus among the controls below (and below the
+    panels `also`); Return or A presses."""
     c = {"type": "FocusGroup"}
     if first:
         c["firstSelected"] = first
+    if also:
+        c["alsoControlsBelow"] = list(also)
     return c

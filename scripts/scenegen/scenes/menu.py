@@ -58,8 +58,9 @@ def build(quad_test):
         label("Title", "dronesim", rect((0, 1), (0, 1), (90, -70), (900, 120)), 104, WHITE, bold=True),
         label("Subtitle", "race the gates, fly free, record and replay",
               rect((0, 1), (0, 1), (96, -190), (900, 44)), 32, DIM),
-        # Race has the focus first, so Return or controller A starts the race.
-        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -40), (520, 420)), [panel_image(), focus_group(BUTTONS("Race"))], [
+        # Race has the focus first, so Return or controller A starts the race; the skies are to its right.
+        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -40), (520, 420)),
+           [panel_image(), focus_group(BUTTONS("Race"), [SKY_PICKER()])], [
             button("Race", "Race", rect((0.5, 1), (0.5, 1), (0, -24), (470, 84)), go("race"), 40,
                    (0.10, 0.55, 0.25, 0.95)),
             label("RaceNote", "ten gates, a lap clock and your best lap", rect((0.5, 1), (0.5, 1), (0, -112),

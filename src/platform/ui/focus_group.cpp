@@ -29,10 +29,9 @@ bool isUsable(const Selectable& control) {
     return control.interactable && control.enabled() && control.gameObject()->activeInHierarchy();
 }
 
-std::vector<Selectable*> controlsBelow(const GameObject& root) {
-    std::vector<Selectable*> controls = root.getComponentsInChildren<Selectable>();
-    std::erase_if(controls, [](const Selectable* s) { return !isUsable(*s); });
-    return controls;
+void addControlsBelow(const GameObject& root, std::vector<Selectable*>& out) {
+    for (Selectable* s : root.getComponentsInChildren<Selectable>())
+        if (isUsable(*s)) out.push_back(s);
 }
 
 Vector2 screenCenter(const Selectable& control) {
@@ -47,11 +46,20 @@ Vector2 screenCenter(const Selectable& control) {
 const ComponentType& FocusGroup::type() {
     static const ComponentType t = ComponentType::define<FocusGroup, Component>("FocusGroup")
         .field("firstSelected", &FocusGroup::firstSelected)
+        .field("alsoControlsBelow", &FocusGroup::alsoControlsBelow)
         .field("horizontalAxis", &FocusGroup::horizontalAxis)
         .field("verticalAxis", &FocusGroup::verticalAxis)
         .field("stickThreshold", &FocusGroup::stickThreshold)
         .method("submit", &FocusGroup::submit);
     return t;
+}
+
+std::vector<Selectable*> FocusGroup::controls() const {
+    std::vector<Selectable*> out;
+    addControlsBelow(*gameObject(), out);
+    for (const auto& other : alsoControlsBelow)
+        if (const GameObject* root = other.get(); root && root->activeInHierarchy()) addControlsBelow(*root, out);
+    return out;
 }
 
 void FocusGroup::focus(Selectable* control) {
@@ -72,8 +80,8 @@ void FocusGroup::focusFirst() {
     m_isFirstFocusPending = false;
     Selectable* first = firstSelected.get();
     if (!first || !isUsable(*first)) {
-        std::vector<Selectable*> controls = controlsBelow(*gameObject());
-        first = controls.empty() ? nullptr : controls.front();
+        std::vector<Selectable*> candidates = controls();
+        first = candidates.empty() ? nullptr : candidates.front();
     }
     focus(first);
 }
@@ -84,16 +92,16 @@ void FocusGroup::onDisable() {
 }
 
 bool FocusGroup::move(Vector2 direction) {
-    std::vector<Selectable*> controls = controlsBelow(*gameObject());
+    std::vector<Selectable*> candidates = controls();
     Selectable* from = focused();
-    if (!from || std::find(controls.begin(), controls.end(), from) == controls.end()) {
-        focus(controls.empty() ? nullptr : controls.front());
+    if (!from || std::find(candidates.begin(), candidates.end(), from) == candidates.end()) {
+        focus(candidates.empty() ? nullptr : candidates.front());
         return focused() != nullptr;
     }
     const Vector2 origin = screenCenter(*from);
     Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (Selectable* control : controls) {
+    for (Selectable* control : candidates) {
         if (control == from) continue;
         const Vector2 d = screenCenter(*control) - origin;
         const float along = d.x * direction.x + d.y * direction.y;
@@ -111,19 +119,19 @@ bool FocusGroup::move(Vector2 direction) {
 }
 
 void FocusGroup::step(int by) {
-    std::vector<Selectable*> controls = controlsBelow(*gameObject());
-    if (controls.empty()) {
+    std::vector<Selectable*> candidates = controls();
+    if (candidates.empty()) {
         focus(nullptr);
         return;
     }
-    const auto n = static_cast<int>(controls.size());
-    auto at = std::find(controls.begin(), controls.end(), focused());
-    if (at == controls.end()) {
-        focus(by >= 0 ? controls.front() : controls.back());
+    const auto n = static_cast<int>(candidates.size());
+    auto at = std::find(candidates.begin(), candidates.end(), focused());
+    if (at == candidates.end()) {
+        focus(by >= 0 ? candidates.front() : candidates.back());
         return;
     }
-    const int index = static_cast<int>(at - controls.begin());
-    focus(controls[static_cast<std::size_t>(((index + by) % n + n) % n)]);
+    const int index = static_cast<int>(at - candidates.begin());
+    focus(candidates[static_cast<std::size_t>(((index + by) % n + n) % n)]);
 }
 
 void FocusGroup::submit() {

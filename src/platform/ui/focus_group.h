@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/math/vector2.h"
 
+class GameObject;
 class Input;
 class Selectable;
 
@@ -36,6 +38,9 @@ public:
 
     // scene-settable fields
     Ref<Selectable> firstSelected;
+    // Other panels whose controls it also reaches (those of the screen that
+    // show beside its own object); they count while active.
+    std::vector<Ref<GameObject>> alsoControlsBelow;
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     // How far a stick must lean (0..1) to count as a press.
@@ -59,6 +64,7 @@ public:
 private:
     Vector2 heldDirection(const Input& input) const;
     void focusFirst();
+    std::vector<Selectable*> controls() const;
 
     Ref<Selectable> m_focused;
     Vector2 m_lastDirection;

@@ -179,6 +179,22 @@ TEST_F(FocusPanel, SwitchingOffClearsTheFocusAndOnStartsAgainAtTheFirst) {
     EXPECT_EQ(focusedName(), "D");
 }
 
+TEST_F(FocusPanel, ReachesTheControlsOfAPanelItIsGivenWhileThatShows) {
+    GameObject* side = element("Side", {.position = {700, 100}, .size = {200, 300}});
+    GameObject* sky = element("Sky", {.size = {100, 80}}, side);
+    sky->addComponent<UiImage>();
+    sky->addComponent<Button>();
+    group->focus(b);
+    tap(KeyCode::RightArrow);
+    EXPECT_EQ(focusedName(), "B") << "not its panel";
+    group->alsoControlsBelow = {Ref<GameObject>(side)};
+    tap(KeyCode::RightArrow);
+    EXPECT_EQ(focusedName(), "Sky");
+    side->setActive(false);
+    stepFrames(1);
+    EXPECT_EQ(focusedName(), "none");
+}
+
 TEST_F(FocusPanel, KeepsWorkingWhileTheEngineIsPaused) {
     engine().setPaused(true);
     stepFrames(1);
