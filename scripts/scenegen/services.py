@@ -1,11 +1,11 @@
-"""The scene services every flight scene has, and the keys that leave it."""
+"""The scene services every flight scene has."""
 from . import roots
 from .objects import obj
 from .panels import message
 
 
 def services():
-    """Sound player, scene loader, developer keys and the menu key."""
+    """Sound player, scene loader and developer keys."""
     return [
         obj(roots.SOUND_PLAYER, components=[
             {"type": "AudioSource", "volume": 0.8, "playOnAwake": False},
@@ -16,6 +16,7 @@ def services():
 
 
 def menu_key():
+    """Escape (controller Start) back to the menu, for scenes that are not flights (a flight pauses instead)."""
     return {"type": "KeyListener", "keyPressed": ["Escape", "JoystickButton7"],
             "actions": {"sendMsg": True, "stringMsg": "LoadScene", "argument": "menu",
                         "sendMsgTargets": [roots.SCENE_LOADER]}}

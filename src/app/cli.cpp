@@ -96,7 +96,10 @@ Report (JSON; keys stay, new ones may be added):
   objects {path: {active, active_in_hierarchy, position, euler (world),
                   velocity, angular_velocity, components {type: {enabled, fields}}}}
     (every object with a Rigidbody and every object the scene marks "report": true),
-  texts {path: text}, settings {key: value}, ads_requested.
+  texts {path: text}, settings {key: value}, ads_requested,
+  paused (true, only when the run ends paused: Escape or controller Start
+  in a flight; game time stands still then, so events meant for a paused
+  game go by "frame").
   References read as object paths, vectors and colours as arrays.
 
 Stored settings, documents and screenshots go to fresh temporary folders
@@ -142,6 +145,8 @@ int runCli(int argc, char** argv) {
     play->add_option("--draw-hash", playOptions.drawHashPath,
                      "Write per frame a hash of the UI draw list and of the render list to this file "
                      "(runs on a fixed 1/60 s frame, so runs repeat)");
+    play->add_option("--ui-layout", playOptions.uiLayoutPath,
+                     "Write the last frame's visible UI elements and their screen rectangles (JSON) to this file");
     play->add_option("--width", playOptions.width, "Window width")->capture_default_str()->check(wholeNumberFrom(1, 16384));
     play->add_option("--height", playOptions.height, "Window height")->capture_default_str()->check(wholeNumberFrom(1, 16384));
     play->add_option("--data-dir", playData, "Stored-settings folder (default: the user's, see README)");

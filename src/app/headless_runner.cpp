@@ -110,6 +110,8 @@ SceneJson buildReport(Engine& engine, int frames, const LogCapture& capture,
     report["frames"] = frames;
     report["time"] = floatJson(engine.time().time());
     report["scene"] = engine.scene().name();
+    // Only when it holds: the reports of runs that never pause stay as they were.
+    if (engine.isPaused()) report["paused"] = true;
 
     SceneJson log = SceneJson::array();
     for (const LogEntry& e : capture.entries()) {

@@ -42,7 +42,8 @@ inline constexpr std::uint64_t kMaxSeed = 4294967295u;
 //                       "components": {type: {"enabled": ..., field: value, ...}}}},
 //    "camera": {"object": path, "field_of_view": degrees, and for the follow camera
 //               "first_person": ..., "uptilt": degrees up, "chase_distance": metres},
-//    "texts": {path: label text}, "settings": {key: value}, "ads_requested": n}
+//    "texts": {path: label text}, "settings": {key: value}, "ads_requested": n,
+//    "paused": true (only when the last frame was paused)}
 // `camera` is the main camera's (see Camera::main); a scene without one has none.
 // `objects` holds every object with a Rigidbody and every object the scene
 // marks "report": true, in tree order; `texts` every running Text label.

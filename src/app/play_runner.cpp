@@ -1,5 +1,7 @@
 #include "app/play_runner.h"
 
+#include "app/ui_layout_report.h"
+
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -138,6 +140,14 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
     if (isHashed) {
         if (Status written = writeTextFileAtomically(options.drawHashPath, hashes); !written) {
             err << "dronesim play: cannot write the draw hashes: " << written.error() << "\n";
+            return kExitBadData;
+        }
+    }
+
+    if (!options.uiLayoutPath.empty()) {
+        if (Status written = writeTextFileAtomically(options.uiLayoutPath, uiLayoutJson(*uiSystem).dump(1) + "\n");
+            !written) {
+            err << "dronesim play: cannot write the UI layout: " << written.error() << "\n";
             return kExitBadData;
         }
     }

@@ -20,6 +20,9 @@ struct PlayOptions : SceneRunOptions {
     // UI draw list and the render list drawn; such a run uses a fixed 1/60 s
     // frame and lockstep workers, so two runs of one build repeat exactly.
     std::string drawHashPath;
+    // A JSON file of every visible UI element of the last frame with its
+    // screen rectangle (see ui_layout_report.h), for checks of the layout.
+    std::string uiLayoutPath;
 };
 
 // Exit statuses besides those of run_setup.h (0, 1 bad data, 2 usage).

@@ -62,6 +62,8 @@ public:
     void DeadZonePitch(float value);
     void DeadZoneRoll(float value);
 
+    // The settings screen also opens from the pause panel.
+    bool runsWhilePaused() const override { return true; }
     void update() override;
 
 private:

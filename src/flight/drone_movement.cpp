@@ -25,5 +25,5 @@ void DroneMovement::SceneChangeOnClick() {
 
 void DroneMovement::FlipDroneOnClick() {
     const Input* in = engine().service<Input>();
-    if (in && (in->getKeyDown(KeyCode::Space) || in->getKeyDown(joystickButton(1)))) FlipDrone();
+    if (in && (in->getKeyDown(kFlipKey) || in->getKeyDown(joystickButton(kFlipControllerButton)))) FlipDrone();
 }

@@ -14,6 +14,7 @@
 #include "platform/render/spark_emitter.h"
 #include "platform/scenes/component_registry.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/outline.h"
@@ -49,5 +50,6 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<Mask>();
     registry.add<Button>();
     registry.add<Slider>();
+    registry.add<FocusGroup>();
     registry.add<TextField>();
 }

@@ -77,7 +77,7 @@ void DebugTools::update() {
         log().info(text, gameObject());
     }
     if (isDebugHeld && input->getKeyDown(KeyCode::N)) {
-        const std::string text = "Current FPS = " + formatFloat(1.0f / time().deltaTime());
+        const std::string text = "Current FPS = " + formatFloat(1.0f / time().unscaledDeltaTime());
         DisplayMsg::showAll(scene(), text, 0);
         log().info(text, gameObject());
     }

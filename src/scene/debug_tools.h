@@ -29,6 +29,8 @@ public:
 
     void awake() override;
     void update() override;
+    // Quitting, screenshots and the frame rate also serve over the pause panel.
+    bool runsWhilePaused() const override { return true; }
 
 private:
     void takeScreenshot();

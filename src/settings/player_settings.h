@@ -63,6 +63,8 @@ public:
 
     void awake() override;
     void start() override;
+    // The settings screen also opens from the pause panel.
+    bool runsWhilePaused() const override { return true; }
     void update() override;
 
 private:

@@ -30,6 +30,8 @@ public:
 
     void start() override;
     void onEnable() override;
+    // The settings screen also opens from the pause panel.
+    bool runsWhilePaused() const override { return true; }
     void update() override;
     void onDestroy() override;
 
@@ -56,6 +58,8 @@ public:
     void Toggle();
 
     void start() override;
+    // The settings screen also opens from the pause panel.
+    bool runsWhilePaused() const override { return true; }
     void update() override;
 
 private:

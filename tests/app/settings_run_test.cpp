@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,13 +19,18 @@ using Json = nlohmann::json;
 // the same settings.json the window would read.
 class SettingsRun : public ::testing::Test {
 protected:
-    Json run(const std::string& scene, const std::string& settingsJson) {
+    Json run(const std::string& scene, const std::string& settingsJson, const std::string& script = "",
+             int frames = 30) {
         const fs::path data = m_folder.path() / ("data-" + std::to_string(m_runs++));
         fs::create_directories(data);
         if (!settingsJson.empty()) std::ofstream(data / "settings.json") << settingsJson;
         HeadlessRunOptions o;
         o.scene = scene;
-        o.frames = 30;
+        o.frames = frames;
+        if (!script.empty()) {
+            o.inputScript = data / "input.json";
+            std::ofstream(o.inputScript) << script;
+        }
         o.dataFolder = data;
         o.documentsFolder = m_folder.path() / "documents";
         o.logToConsole = false;
@@ -54,6 +60,23 @@ TEST_F(SettingsRun, TheReportShowsTheStoredViewAndRates) {
     ASSERT_EQ(plainDrone["_profileIndex"], 1) << "the race starts on the intermediate profile";
     EXPECT_FLOAT_EQ(setDrone["maxRollForce"].get<float>(), 2 * plainDrone["maxRollForce"].get<float>());
     EXPECT_EQ(setDrone["maxThrottleForce"], plainDrone["maxThrottleForce"]);
+}
+
+// The flight is paused, so the page's controls must run in paused frames:
+// dragging the field-of-view slider shows the new value and applies it.
+TEST_F(SettingsRun, APageOpenedFromThePausePanelShowsAndAppliesWhatIsSet) {
+    const Json report = run("race", "", R"({"events": [
+      {"frame": 10, "key_down": "Escape"}, {"frame": 11, "key_up": "Escape"},
+      {"frame": 20, "call": {"object": "HUD/Settings", "method": "Open"}},
+      {"frame": 30, "pointer": {"phase": "down", "x": 780, "y": 512}},
+      {"frame": 31, "pointer": {"phase": "move", "x": 790, "y": 512}},
+      {"frame": 32, "pointer": {"phase": "up", "x": 790, "y": 512}}]})", 60);
+    ASSERT_EQ(report["paused"], true);
+    const float fov = report["settings"]["camera.fov"].get<float>();
+    EXPECT_GT(fov, 110.0f);
+    EXPECT_FLOAT_EQ(report["camera"]["field_of_view"].get<float>(), fov);
+    EXPECT_EQ(report["texts"]["HUD/Settings/Screen/Page 0/FieldOfView/Value"],
+              std::to_string(static_cast<int>(std::lround(fov))) + "°");
 }
 
 TEST_F(SettingsRun, AnOutOfRangeEntryIsReportedAndTheRestApplies) {

@@ -143,6 +143,19 @@ TEST_F(DeveloperKeys, DeleteAndNShowTheCurrentFrameRateUntilReplaced) {
     EXPECT_EQ(message(), "Current FPS = 60");
 }
 
+TEST_F(DeveloperKeys, TheKeysServeOverThePausePanelToo) {
+    makeTools();
+    engine().setPaused(true);
+    stepFrames(1);
+    hold(KeyCode::Delete);
+    tap(KeyCode::N);
+    stepFrames(1);
+    EXPECT_EQ(message(), "Current FPS = 60") << "the real frame, not the paused game's none";
+    tap(KeyCode::F1);
+    stepFrames(1);
+    EXPECT_TRUE(engine().isQuitRequested());
+}
+
 struct RestartCase {
     const char* name;
     bool isActive;

@@ -34,5 +34,7 @@ void HeadlessWorld::rebuildEngine(double frameSeconds, std::uint64_t seed) {
 
 void HeadlessWorld::stepFor(double seconds) {
     double end = m_engine->time().timeAsDouble() + seconds - 1e-9;
-    while (m_engine->time().timeAsDouble() < end && !m_engine->isQuitRequested()) m_engine->runFrame();
+    // Paused frames pass no game time: a pause ends the wait.
+    while (m_engine->time().timeAsDouble() < end && !m_engine->isQuitRequested() && !m_engine->isPaused())
+        m_engine->runFrame();
 }

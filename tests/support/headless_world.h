@@ -43,7 +43,8 @@ protected:
         return scene().createObject(name, parent);
     }
     void stepFrames(int count) { m_engine->runFrames(count); }
-    // Runs frames until at least `seconds` of game time have passed.
+    // Runs frames until at least `seconds` of game time have passed, or
+    // until a frame runs paused (game time then stands still).
     void stepFor(double seconds);
 
 private:

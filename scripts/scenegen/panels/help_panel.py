@@ -16,7 +16,7 @@ HELP_KEYS = [
     ("Space", "turn the drone upright"),
     ("Return", "restart the scene"),
     ("H", "show / hide this help"),
-    ("Escape", "back to the menu"),
+    ("Escape", "pause: resume, restart, settings, menu"),
     ("F11  /  F1", "full screen  /  quit"),
 ]
 
@@ -25,7 +25,7 @@ HELP_PAD = [
     ("Left stick", "pitch and roll"),
     ("Right stick", "up: throttle, sideways: turn"),
     ("A  /  B  /  Y", "restart  /  upright  /  view"),
-    ("Back  /  Start", "help  /  menu"),
+    ("Back  /  Start", "help  /  pause"),
 ]
 
 

@@ -4,7 +4,7 @@ import copy
 from ..cameras import main_camera, showcase_camera
 from ..dressing import hangar, landing_pad, radio_mast, tree, water_tower, world_basics
 from ..drones import quadcopter, replay_drone
-from ..hud import MESSAGE, hud, recorder, telemetry
+from ..hud import MESSAGE, hud, recorder, telemetry, upright_hint
 from ..materials import WORLD_MATERIALS, std
 from ..objects import mesh, obj, solid
 from ..player_settings import first_person_marks, player_settings, sky_materials
@@ -57,5 +57,6 @@ def build(quad_test):
             first_person_marks(),
             telemetry(),
             recorder(),
+            upright_hint(),
         ] + services() + [player_settings(), welcome(MESSAGE, "Free flight: fly anywhere")],
     }

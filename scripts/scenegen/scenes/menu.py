@@ -4,7 +4,8 @@ from ..dressing import landing_pad, radio_mast, tree
 from ..drones import attract_drone
 from ..materials import GATE_ACTIVE, GATE_INACTIVE, GATE_NEXT, SKIES, WORLD_MATERIALS, sky_material, std
 from ..objects import mesh, obj
-from ..panels import help_panel
+from ..panels import help_panel, settings_screen
+from ..panels.focus import focus_group
 from ..places import Place
 from ..player_settings import SETTINGS, player_settings
 from ..services import services
@@ -15,6 +16,8 @@ MENU = Place("Menu")
 BUTTONS = MENU.child("Buttons")
 SKY_PICKER = MENU.child("SkyPicker")
 HELP = MENU.child("Help")
+SETTINGS_SCREEN = MENU.child("Settings")
+HELP_KEY = MENU.child("HelpKey")
 
 
 def build(quad_test):
@@ -50,16 +53,16 @@ def build(quad_test):
 
     go = lambda scene: [call(roots.SCENE_LOADER, "loadscene", "LoadScene", scene)]
     canvas = obj(MENU.name, components=[
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1},
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}], children=[
         # The help panel covers the buttons and the sky picker's top edge: they step aside while it shows.
-        help_panel.key(HELP, [BUTTONS(), SKY_PICKER()]),
-        {"type": "KeyListener", "keyPressed": ["Return", "JoystickButton0"],
-         "actions": {"sendMsg": True, "stringMsg": "LoadScene", "argument": "race",
-                     "sendMsgTargets": [roots.SCENE_LOADER]}}], children=[
+        # Its key is off while the settings screen shows, or it would bring the buttons back behind it.
+        ui(HELP_KEY.name, rect(), [help_panel.key(HELP, [BUTTONS(), SKY_PICKER()])]),
         label("Title", "dronesim", rect((0, 1), (0, 1), (90, -70), (900, 120)), 104, WHITE, bold=True),
         label("Subtitle", "race the gates, fly free, record and replay",
               rect((0, 1), (0, 1), (96, -190), (900, 44)), 32, DIM),
-        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -40), (520, 400)), [panel_image()], [
+        # Race has the focus first, so Return or controller A starts the race; the skies are to its right.
+        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -40), (520, 480)),
+           [panel_image(), focus_group(BUTTONS("Race"), [SKY_PICKER()])], [
             button("Race", "Race", rect((0.5, 1), (0.5, 1), (0, -24), (470, 84)), go("race"), 40,
                    (0.10, 0.55, 0.25, 0.95)),
             label("RaceNote", "ten gates, a lap clock and your best lap", rect((0.5, 1), (0.5, 1), (0, -112),
@@ -70,14 +73,18 @@ def build(quad_test):
                                                                             (470, 30)), 22, DIM, "UpperCenter"),
             button("Instruments", "Instruments", rect((0.5, 1), (0.5, 1), (0, -308), (470, 66)), go("instruments"),
                    32),
+            button("Settings", "Settings", rect((0.5, 1), (0.5, 1), (0, -390), (470, 66)),
+                   [call(SETTINGS_SCREEN(), "SettingsScreen", "Open")], 32),
         ]),
         ui(SKY_PICKER.name, rect((1, 0), (1, 0), (-40, 40), (520, 304)), [panel_image(), {"type": "Click", "skies": ["Sky " + name for name, *_ in SKIES]}],
            [sky_button(i, name, top, hor) for i, (name, top, hor, *_rest) in enumerate(SKIES)] +
            [label("Caption", "SKY", rect((0, 1), (0, 1), (20, -16), (200, 34)), 24, DIM, bold=True)]),
-        label("Keys", "Return or controller A: race     H: help and controls     F1: quit",
+        label("Keys", "Arrows and Return (controller D-pad and A): choose     H: help and controls     F1: quit",
               rect((0, 0), (0, 0), (96, 40), (1100, 36)), 24, DIM),
         # Below the subtitle, above the keys line.
-        help_panel.build(HELP, "In a flight, Escape (or controller Start) comes back here.", panel_y=6),
+        help_panel.build(HELP, "In a flight, Escape (or controller Start) pauses; the pause panel's Menu comes "
+                               "back here.", panel_y=6),
+        settings_screen.build(SETTINGS_SCREEN, [BUTTONS(), SKY_PICKER(), HELP_KEY()]),
     ])
     return {
         "materials": mats,

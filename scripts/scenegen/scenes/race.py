@@ -6,10 +6,10 @@ from ..cameras import main_camera, showcase_camera
 from ..dressing import (crate_stack, hangar, hay_bales, house, landing_pad, radio_mast, traffic_cones, tree,
                         water_tower, world_basics)
 from ..drones import quadcopter, replay_drone
-from ..hud import LAP, MESSAGE, hud, recorder, telemetry
+from ..hud import LAP, MESSAGE, PAUSE, hud, recorder, telemetry, upright_hint
 from ..materials import WORLD_MATERIALS
 from ..objects import obj, solid
-from ..panels import lap
+from ..panels import lap, pause
 from ..player_settings import first_person_marks, player_settings, sky_materials
 from ..services import services, welcome
 from ..track import GATES, gate_template, lap_complete, track
@@ -69,7 +69,8 @@ def build(quad_test):
             track(GATES, lap.track_fields(LAP), [
                 {"type": "BestLapGhost", "drone": roots.QUADCOPTER, "ghostColor": [0.55, 0.85, 1, 0.35]},
                 {"type": "KeyListener", "keyPressed": ["G"],
-                 "actions": {"sendMsg": True, "stringMsg": "ToggleGhost", "sendMsgTargets": [roots.TRACK]}}]),
+                 "actions": {"sendMsg": True, "stringMsg": "ToggleGhost", "sendMsgTargets": [roots.TRACK]}},
+                pause.lap_list(PAUSE, roots.TRACK)]),
             lap_complete(MESSAGE),
             quadcopter(quad_test, [0, 0.02, 0]),
             replay_drone(quad_test),
@@ -82,5 +83,6 @@ def build(quad_test):
             first_person_marks(),
             telemetry(),
             recorder(),
+            upright_hint(),
         ] + services() + [player_settings(), welcome(MESSAGE, "Fly through the green gates!")],
     }

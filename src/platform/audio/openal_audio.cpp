@@ -47,6 +47,7 @@ public:
     OpenALAudio& operator=(const OpenALAudio&) = delete;
 
     void render(Engine& engine) override;
+    void pauseChanged(Engine& engine, bool isPaused) override;
 
 protected:
     void play(AudioSource& source) override;
@@ -205,7 +206,19 @@ void OpenALAudio::stop(AudioSource& source) {
 bool OpenALAudio::sounds(const Voice& voice) const {
     ALint state = AL_STOPPED;
     alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    // A voice held by the pause still sounds: it carries on when the game does.
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+void OpenALAudio::pauseChanged(Engine&, bool isPaused) {
+    // The game's sounds hold with the game (the engine hum does not drone on
+    // over the pause panel); what starts while paused (button clicks) plays.
+    for (const Voice& v : m_voices) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        if (isPaused && state == AL_PLAYING) alSourcePause(v.source);
+        if (!isPaused && state == AL_PAUSED) alSourcePlay(v.source);
+    }
 }
 
 bool OpenALAudio::isPlaying(const AudioSource& source) const {

@@ -118,6 +118,11 @@ public:
     virtual void onCollisionExit(const Collision& /*collision*/) {}
     // Debug view overlay (the in-game stand-in for an editor's gizmos).
     virtual void drawGizmos(GizmoDrawer& /*draw*/) {}
+    // Whether the frame and late handlers also run while the engine is
+    // paused (see Engine): true only for what the player works while the
+    // game holds still (UI controls, the pause and settings screens), which
+    // must then cope with deltaTime 0 and routines that wait.
+    virtual bool runsWhilePaused() const { return false; }
 
 private:
     friend class GameObject;

@@ -116,13 +116,28 @@ void Engine::forEachListed(std::vector<Component*>& phase, F&& call) {
 
 // --------------------------------------------------------------------- loop
 
+void Engine::applyPauseRequest() {
+    if (!m_pauseRequest) return;
+    const bool isPaused = *m_pauseRequest;
+    m_pauseRequest.reset();
+    if (isPaused == m_isPaused) return;
+    m_isPaused = isPaused;
+    for (auto& s : m_services) s->pauseChanged(*this, isPaused);
+}
+
 void Engine::runFrame() {
+    applyPauseRequest();
     double dt = m_clock->nextFrameSeconds(m_time);
     if (!(dt >= 0)) dt = 0;
     dt = std::min(dt, static_cast<double>(m_time.m_maximumDeltaTime));
+    m_time.m_unscaledDeltaTime = static_cast<float>(dt);
+    m_log.setFrame(m_time.m_frameCount);
+    if (m_isPaused) {
+        runPausedFrame();
+        return;
+    }
     m_time.m_deltaTime = static_cast<float>(dt);
     m_time.m_time += dt;
-    m_log.setFrame(m_time.m_frameCount);
     m_routines->beginFrame();
 
     for (auto& s : m_services) s->pollInput(*this);
@@ -148,6 +163,26 @@ void Engine::runFrame() {
     forEachListed(m_latePhase, [&](Component& c) { guarded(c, "lateUpdate", [&] { c.lateUpdate(); }); });
     for (auto& s : m_services) s->render(*this);
     m_routines->resumeEndOfFrame();
+    finishFrame();
+}
+
+void Engine::runPausedFrame() {
+    // The accumulator keeps what it held when the pause began: the first
+    // frame after it runs the steps of its own duration, no more.
+    m_time.m_deltaTime = 0;
+    for (auto& s : m_services) s->pollInput(*this);
+    startPending();
+    forEachListed(m_updatePhase, [&](Component& c) {
+        if (c.runsWhilePaused()) guarded(c, "update", [&] { c.update(); });
+    });
+    forEachListed(m_latePhase, [&](Component& c) {
+        if (c.runsWhilePaused()) guarded(c, "lateUpdate", [&] { c.lateUpdate(); });
+    });
+    for (auto& s : m_services) s->render(*this);
+    finishFrame();
+}
+
+void Engine::finishFrame() {
     processDestroyQueue();
     for (auto& s : m_services) s->endFrame(*this);
     ++m_time.m_frameCount;
@@ -339,6 +374,9 @@ void Engine::loadScene(int index) {
 
 Status Engine::loadSceneNow(const std::string& name) {
     resetScene(name);
+    // A new scene starts running, whatever the old one was doing.
+    m_pauseRequest = false;
+    applyPauseRequest();
     // Each scene starts from the run's seed, so a reload replays the same draws.
     m_random->seed(m_seed);
     if (!m_catalog) return Status::failure("Cannot load scene '" + name + "': no scene list");

@@ -10,6 +10,7 @@
 #include "platform/core/object_ref.h"
 #include "platform/core/result.h"
 #include "platform/core/routine.h"
+#include "platform/core/session_memory.h"
 #include "platform/core/time.h"
 #include "platform/core/user_folders.h"
 
@@ -36,6 +37,10 @@ public:
     virtual void endFrame(Engine&) {}
     // Before a scene is torn down (its disable handlers have not run yet).
     virtual void sceneUnloading(Engine&) {}
+    // At the start of the first frame that is paused or runs again (see
+    // Engine::setPaused): a back end that plays on by itself (sound voices)
+    // holds still and picks up where it was.
+    virtual void pauseChanged(Engine&, bool /*isPaused*/) {}
 };
 
 // Where scenes come from (the scene files and their list). The engine asks it
@@ -89,6 +94,15 @@ struct EngineOptions {
 // read at each call, so a handler that switches a later component off or on
 // takes effect within the same phase; removals leave the order of the others
 // unchanged.
+//
+// Paused frames (setPaused) poll input, start new components, render and
+// end the frame as usual, but hold the game still: game time does not
+// advance (deltaTime reads 0; unscaledDeltaTime keeps the real frame), no
+// fixed step or physics step runs and the steps the paused time would have
+// owed are never run afterwards, routines and delayed calls wait, and only
+// components that run while paused (Component::runsWhilePaused: the UI's
+// controls, the pause and settings screens) get their frame and late
+// handlers.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -103,6 +117,8 @@ public:
     Random& random() { return *m_random; }
     const UserFolders& folders() const { return m_folders; }
     RoutineScheduler& routines() { return *m_routines; }
+    // Kept across scene loads, never stored.
+    SessionMemory& session() { return m_session; }
     WorkerMode workerMode() const { return m_workerMode; }
     bool isHeadless() const { return m_isHeadless; }
     LocalDateTime localNow() const { return m_clock->localNow(m_time); }
@@ -131,6 +147,14 @@ public:
     Status loadSceneNow(const std::string& name);
     // Replaces the scene with an empty one (tests build scenes in code).
     Scene& resetScene(const std::string& name = "Untitled");
+
+    // Pauses or resumes from the next frame on, so the frame that asks runs
+    // to its end as it began. Loading a scene resumes at once.
+    void setPaused(bool isPaused) { m_pauseRequest = isPaused; }
+    // Whether this frame is paused.
+    bool isPaused() const { return m_isPaused; }
+    // What the next frame will be: paused or not.
+    bool isPauseRequested() const { return m_pauseRequest.value_or(m_isPaused); }
 
     // Asks the application to quit after this frame.
     void quit() { m_isQuitRequested = true; }
@@ -162,6 +186,11 @@ private:
     void requestDestroy(Component& component);
     void startPending();
     void runDelayedCalls();
+    void applyPauseRequest();
+    void runPausedFrame();
+    // Loop step 7 after the routines: destruction, the services' end of
+    // frame, a requested scene load.
+    void finishFrame();
     void processDestroyQueue();
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
@@ -176,6 +205,7 @@ private:
     Log m_log;
     Time m_time;
     UserFolders m_folders;
+    SessionMemory m_session;
     std::unique_ptr<FrameClock> m_clock;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<Random> m_random;
@@ -187,6 +217,8 @@ private:
     std::uint64_t m_seed = 1;
     bool m_isHeadless;
     bool m_isQuitRequested = false;
+    bool m_isPaused = false;
+    std::optional<bool> m_pauseRequest;
     std::optional<std::string> m_pendingSceneLoad;
     double m_fixedAccumulator = 0;
 

@@ -8,7 +8,9 @@
 class Time {
 public:
     float deltaTime() const { return m_isInFixedStep ? m_fixedDeltaTime : m_deltaTime; }
-    float unscaledDeltaTime() const { return m_deltaTime; }
+    // The real frame's duration, also while the engine is paused (when
+    // deltaTime reads 0).
+    float unscaledDeltaTime() const { return m_unscaledDeltaTime; }
     float fixedDeltaTime() const { return m_fixedDeltaTime; }
     void setFixedDeltaTime(float seconds) { m_fixedDeltaTime = seconds > 0 ? seconds : m_fixedDeltaTime; }
     // Game seconds since start (frame time; fixed-step time inside a fixed step).
@@ -32,6 +34,7 @@ public:
 private:
     friend class Engine;
     float m_deltaTime = 0;
+    float m_unscaledDeltaTime = 0;
     float m_fixedDeltaTime = 0.02f;
     double m_time = 0;
     double m_fixedTime = 0;

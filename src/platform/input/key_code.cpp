@@ -141,3 +141,11 @@ KeyCode mouseButton(int button) {
     if (button < 0 || button >= kMouseButtonCount) return KeyCode::None;
     return offset(KeyCode::Mouse0, button);
 }
+
+std::string controllerButtonLabel(int button) {
+    static constexpr const char* kLabels[] = {"A", "B", "X", "Y", "LB", "RB", "Back", "Start", "left stick press",
+                                              "right stick press", "Guide", "Share", "D-pad up", "D-pad down",
+                                              "D-pad left", "D-pad right"};
+    if (button >= 0 && button < static_cast<int>(std::size(kLabels))) return kLabels[button];
+    return "button " + std::to_string(button);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 // A keyboard key, a mouse button or a controller button: everything a
@@ -57,5 +58,8 @@ std::string_view keyCodeName(KeyCode key);
 // out of range.
 KeyCode joystickButton(int button);
 KeyCode joystickButton(int slot, int button);
+// How a player knows controller button N (the Xbox layout of SdlInput):
+// "A", "B", "Start", "D-pad up", ...; "button N" past the named ones.
+std::string controllerButtonLabel(int button);
 // Mouse button 0..6 (0 left, 1 right, 2 middle); None when out of range.
 KeyCode mouseButton(int button);

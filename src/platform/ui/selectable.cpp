@@ -8,6 +8,7 @@ const RecordType& ColorBlock::fieldTable() {
     static const RecordType t = RecordType::define<ColorBlock>("ColorBlock")
         .field("normalColor", &ColorBlock::normalColor)
         .field("highlightedColor", &ColorBlock::highlightedColor)
+        .field("selectedColor", &ColorBlock::selectedColor)
         .field("pressedColor", &ColorBlock::pressedColor)
         .field("disabledColor", &ColorBlock::disabledColor)
         .field("colorMultiplier", &ColorBlock::colorMultiplier);
@@ -31,6 +32,7 @@ void Selectable::awake() { applyTint(); }
 void Selectable::onDisable() {
     m_pressCount = 0;
     m_isHovered = false;
+    m_isFocused = false;
     applyTint();
 }
 
@@ -46,9 +48,17 @@ void Selectable::applyTint() {
         tint = colors.disabledColor;
     else if (isPressed())
         tint = colors.pressedColor;
+    else if (m_isFocused)
+        tint = colors.selectedColor;
     else if (m_isHovered)
         tint = colors.highlightedColor;
     graphic->setTint(tint * colors.colorMultiplier);
+}
+
+void Selectable::setFocused(bool isFocused) {
+    if (m_isFocused == isFocused) return;
+    m_isFocused = isFocused;
+    applyTint();
 }
 
 void Selectable::onPointerDown(const PointerEvent&) {

@@ -11,6 +11,8 @@ class RecordType;
 struct ColorBlock {
     Color normalColor{1, 1, 1, 1};
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+    // While a FocusGroup has it focused (keyboard or controller), unless pressed.
+    Color selectedColor{0.96f, 0.96f, 0.96f, 1};
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
     float colorMultiplier = 1;
@@ -33,6 +35,9 @@ public:
 
     bool isPressed() const { return m_pressCount > 0; }
     bool isHovered() const { return m_isHovered; }
+    // Focused by a FocusGroup (see there); shows selectedColor.
+    bool isFocused() const { return m_isFocused; }
+    void setFocused(bool isFocused);
     // Whether it reacts now: interactable, enabled and on an active object.
     bool isInteractable() const { return interactable && isActiveAndEnabled(); }
 
@@ -45,6 +50,8 @@ public:
     void onPointerUp(const PointerEvent& event) override;
     void onPointerEnter(const PointerEvent& event) override;
     void onPointerExit(const PointerEvent& event) override;
+    // The player works the controls of a pause screen.
+    bool runsWhilePaused() const override { return true; }
 
 protected:
     Selectable() = default;
@@ -54,4 +61,5 @@ protected:
 private:
     int m_pressCount = 0;
     bool m_isHovered = false;
+    bool m_isFocused = false;
 };
