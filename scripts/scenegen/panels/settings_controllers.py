@@ -1,5 +1,6 @@
 """The controller page of the settings screen: joysticks, axis assignment, invert, dead zone,
 calibration and the stick layout, driven by the ControllerSettingsPage component."""
+from ..slider import slider, value_call
 from ..widgets import ACCENT, DIM, WHITE, button, image, label, panel_image, rect, ui
 
 TITLE = "Controllers"
@@ -19,18 +20,10 @@ def page_call(at, method, arg=None):
     return c
 
 
-def slider(at, row, name, method, layout):
+def dead_zone_slider(at, row, name, method, layout):
     """A dead-zone slider in `row`, 0 to 0.9, handing its value to the page at `at`."""
-    here = row.child(name)
-    return ui(name, layout,
-              [image([1, 1, 1, 0.12], "rounded", fields={"type": "Sliced"}, raycastTarget=True),
-               {"type": "Slider", "fillRect": here("Fill"), "handleRect": here("Handle"), "maxValue": 0.9,
-                "onValueChanged": [{"target": at(), "component": "ControllerSettingsPage", "method": method,
-                                    "argument": "Value"}]}],
-              [ui("Fill", rect((0, 0), (0, 0.5), (0, 0), (0, 0), anchor_max=(0, 1)),
-                  [image([0.3, 0.85, 1, 0.7], "rounded", fields={"type": "Sliced"})]),
-               ui("Handle", rect((0, 0), (0.5, 0.5), (0, 0), (22, 8), anchor_max=(0, 1)),
-                  [image(WHITE, "rounded", fields={"type": "Sliced"})])])
+    return slider(name, row, layout, 0, 0.9, 0,
+                  [value_call(at(), "ControllerSettingsPage", method)])
 
 
 def axis_row(at, index, key, caption):
@@ -45,7 +38,7 @@ def axis_row(at, index, key, caption):
             ui("Bar", rect((0.5, 0.5), (0, 0.5), (0, 0), (0, 30)), [image(ACCENT, "bar")])]),
         button("Assign", "Assign", cell(770, 170), [page_call(at, "Assign", key)], 26),
         button("Invert", "Invert", cell(960, 170), [page_call(at, "Invert", key)], 26),
-        slider(at, row, "DeadZone", "DeadZone" + caption, cell(1150, 300)),
+        dead_zone_slider(at, row, "DeadZone", "DeadZone" + caption, cell(1150, 300)),
         label("DeadZoneValue", "5%", cell(1466, 100), 26, DIM, "MiddleLeft", outline=False),
     ])
 
@@ -75,8 +68,9 @@ def build(at):
                   "MiddleLeft"),
             button("Next", ">", rect((1, 0.5), (1, 0.5), (0, 0), (70, 60)), [page_call(at, "NextDevice")], 30)]),
         ui("Header", top(0, -156, 1600, 30), [], [
-            label(name, text, rect((0, 0.5), (0, 0.5), (x, 0), (300, 30)), 20, DIM, "MiddleLeft", outline=False)
-            for name, text, x in (("Axis", "raw axis", 260), ("Value", "value", 430), ("DeadZone", "dead zone", 1150))]),
+            label(name, text, rect((0, 0.5), (0, 0.5), (x, 0), (width, 30)), 20, DIM, "MiddleLeft", outline=False)
+            for name, text, x, width in (("Axis", "raw axis", 260, 150), ("Value", "value", 430, 300),
+                                         ("DeadZone", "dead zone", 1150, 300))]),
         ui("Rows", rect((0, 0), (0.5, 0.5), (0, 0), (0, 0), anchor_max=(1, 1)), [],
            [axis_row(at, i, key, caption) for i, (key, caption) in enumerate(AXES)]),
         button("Calibrate", "Calibrate", top(40, -600, 220, 60), [page_call(at, "Calibrate")], 26),
