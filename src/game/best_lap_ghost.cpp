@@ -27,6 +27,9 @@ namespace {
 // same lap agree far closer than this, two different laps hardly ever do.
 constexpr float kSameLapSeconds = 1e-4f;
 
+// Two minutes of frames at 60 per second.
+constexpr std::size_t kReservedSamples = 120 * 60;
+
 }  // namespace
 
 const ComponentType& BestLapGhost::type() {
@@ -50,6 +53,9 @@ std::filesystem::path BestLapGhost::ghostFile() const { return joinPath(engine()
 
 void BestLapGhost::start() {
     m_isStarted = true;
+    // Room for a long lap at a usual frame rate, made while the scene loads:
+    // the samples of later laps then fit without an allocation mid-lap.
+    m_taken.reserve(kReservedSamples);
     bind();
     makeGhostObject();
     loadGhost();
@@ -203,7 +209,7 @@ void BestLapGhost::lateUpdate() {
             sampleDrone(raced->lapTime);
         } else {
             m_isSampling = false;
-            m_taken = {};
+            m_taken.clear();
         }
     }
     placeGhost(*raced);
@@ -219,7 +225,7 @@ void BestLapGhost::finishLap(TrackManager& raced, float lapSeconds) {
         storeGhost(lap, lapSeconds);
         m_ghost = std::move(lap);
     }
-    m_taken = {};
+    m_taken.clear();
 }
 
 void BestLapGhost::storeGhost(const GhostLap& lap, float lapSeconds) {

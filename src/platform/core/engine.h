@@ -197,9 +197,11 @@ private:
     std::vector<Component*> m_latePhase;
     std::vector<Component*> m_joining;    // join the phases at the next frame
     std::vector<Ref<Component>> m_startQueue;
+    std::vector<Ref<Component>> m_startBatch;   // the queue being started, only inside startPending
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
     std::vector<DelayedCall> m_delayedCalls;
+    std::vector<DelayedCall> m_dueCalls;   // only inside runDelayedCalls
     std::uint64_t m_nextCallSequence = 0;
     bool m_hasHoles = false;
 };
