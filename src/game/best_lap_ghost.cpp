@@ -75,6 +75,7 @@ void BestLapGhost::onEnable() {
 }
 
 void BestLapGhost::onDisable() {
+    collectStored(true);   // the scene may be ending: the lap time goes with its file
     TrackManager::onTrackManagerFinished.remove(m_finishedListener);
     m_finishedListener = 0;
     // A lap half seen cannot be judged; the next one starts afresh.
@@ -85,6 +86,7 @@ void BestLapGhost::onDisable() {
 }
 
 void BestLapGhost::onDestroy() {
+    collectStored(true);
     if (GameObject* ghost = m_ghostObject.get()) ghost->destroy();
 }
 
@@ -181,6 +183,7 @@ bool BestLapGhost::isShown() const {
 
 void BestLapGhost::lateUpdate() {
     if (!m_isStarted) return;
+    collectStored(engine().workerMode() == WorkerMode::Lockstep);
     TrackManager* raced = track.get();
     if (!raced) return;
     // Clearing the best lap clears its ghost with it.
@@ -221,23 +224,32 @@ void BestLapGhost::finishLap(TrackManager& raced, float lapSeconds) {
     // The track has just decided; a lap it took as its best lowered bestLapTime to exactly this lap's time.
     const bool isNewBest = lapSeconds > 0 && lapSeconds < m_bestAtLapStart && raced.bestLapTime == lapSeconds;
     if (isNewBest) {
-        GhostLap lap = GhostLap::resample(m_taken, lapSeconds);
-        storeGhost(lap, lapSeconds);
-        m_ghost = std::move(lap);
+        m_ghost = GhostLap::resample(m_taken, lapSeconds);
+        storeGhost(m_ghost, lapSeconds);
     }
     m_taken.clear();
 }
 
-void BestLapGhost::storeGhost(const GhostLap& lap, float lapSeconds) {
-    if (Status written = writeGhostLap(ghostFile(), lap); !written) {
-        log().error("The best lap ghost was not saved (" + written.error() + "); it is shown until the scene ends",
+void BestLapGhost::storeGhost(GhostLap lap, float lapSeconds) {
+    if (auto previous = m_writer.start(ghostFile(), std::move(lap), lapSeconds)) applyStored(*previous);
+}
+
+void BestLapGhost::collectStored(bool wait) {
+    if (!m_writer.isPending()) return;
+    if (auto written = m_writer.collect(wait)) applyStored(*written);
+}
+
+void BestLapGhost::applyStored(const GhostLapWriter::Outcome& written) {
+    if (!written.status) {
+        log().error("The best lap ghost was not saved (" + written.status.error() +
+                        "); it is shown until the scene ends",
                     gameObject());
         return;
     }
     // After the file: a crash between the two leaves a ghost that no longer
     // matches, which is then not shown, rather than a wrong one that is.
     SettingsStore& settings = engine().settings();
-    settings.setFloat(kLapKey, lapSeconds);
+    settings.setFloat(kLapKey, written.lapSeconds);
     (void)settings.save();   // a failure is logged by the store, which retries on the next save
 }
 
