@@ -34,6 +34,8 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     teardownScene();
     m_scene.reset();
+    m_isCachingServices = false;
+    m_serviceSlots.clear();
     m_services.clear();
 }
 

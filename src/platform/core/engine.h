@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -181,6 +182,13 @@ private:
     std::unique_ptr<Random> m_random;
     std::unique_ptr<RoutineScheduler> m_routines;
     std::vector<std::unique_ptr<EngineService>> m_services;
+    // What service<S>() found for each kind asked (null included).
+    struct ServiceSlot {
+        const std::type_info* kind;
+        void* service;   // the S* found, as void* so it casts back exactly
+    };
+    mutable std::vector<ServiceSlot> m_serviceSlots;
+    bool m_isCachingServices = true;   // off while the services go
     std::unique_ptr<SceneCatalog> m_catalog;
     std::unique_ptr<Scene> m_scene;
     WorkerMode m_workerMode;
@@ -210,14 +218,23 @@ template <class S>
 S* Engine::addService(std::unique_ptr<S> service) {
     S* raw = service.get();
     m_services.push_back(std::move(service));
+    m_serviceSlots.clear();
     return raw;
 }
 
 template <class S>
 S* Engine::service() const {
+    // Components ask for services many times a frame: the walk of casts runs
+    // once per kind (again after a service is added), later asks compare
+    // type names only.
+    const std::type_info& kind = typeid(S);
+    for (const ServiceSlot& slot : m_serviceSlots)
+        if (*slot.kind == kind) return static_cast<S*>(slot.service);
+    S* found = nullptr;
     for (const auto& s : m_services)
-        if (auto* found = dynamic_cast<S*>(s.get())) return found;
-    return nullptr;
+        if ((found = dynamic_cast<S*>(s.get()))) break;
+    if (m_isCachingServices) m_serviceSlots.push_back({&kind, found});
+    return found;
 }
 
 template <class F>
