@@ -27,6 +27,9 @@ namespace {
 // same lap agree far closer than this, two different laps hardly ever do.
 constexpr float kSameLapSeconds = 1e-4f;
 
+// Two minutes of frames at 60 per second.
+constexpr std::size_t kReservedSamples = 120 * 60;
+
 }  // namespace
 
 const ComponentType& BestLapGhost::type() {
@@ -50,6 +53,9 @@ std::filesystem::path BestLapGhost::ghostFile() const { return joinPath(engine()
 
 void BestLapGhost::start() {
     m_isStarted = true;
+    // Room for a long lap at a usual frame rate, made while the scene loads:
+    // the samples of later laps then fit without an allocation mid-lap.
+    m_taken.reserve(kReservedSamples);
     bind();
     makeGhostObject();
     loadGhost();
@@ -69,6 +75,7 @@ void BestLapGhost::onEnable() {
 }
 
 void BestLapGhost::onDisable() {
+    collectStored(true);   // the scene may be ending: the lap time goes with its file
     TrackManager::onTrackManagerFinished.remove(m_finishedListener);
     m_finishedListener = 0;
     // A lap half seen cannot be judged; the next one starts afresh.
@@ -79,6 +86,7 @@ void BestLapGhost::onDisable() {
 }
 
 void BestLapGhost::onDestroy() {
+    collectStored(true);
     if (GameObject* ghost = m_ghostObject.get()) ghost->destroy();
 }
 
@@ -175,6 +183,7 @@ bool BestLapGhost::isShown() const {
 
 void BestLapGhost::lateUpdate() {
     if (!m_isStarted) return;
+    collectStored(engine().workerMode() == WorkerMode::Lockstep);
     TrackManager* raced = track.get();
     if (!raced) return;
     // Clearing the best lap clears its ghost with it.
@@ -203,7 +212,7 @@ void BestLapGhost::lateUpdate() {
             sampleDrone(raced->lapTime);
         } else {
             m_isSampling = false;
-            m_taken = {};
+            m_taken.clear();
         }
     }
     placeGhost(*raced);
@@ -215,23 +224,32 @@ void BestLapGhost::finishLap(TrackManager& raced, float lapSeconds) {
     // The track has just decided; a lap it took as its best lowered bestLapTime to exactly this lap's time.
     const bool isNewBest = lapSeconds > 0 && lapSeconds < m_bestAtLapStart && raced.bestLapTime == lapSeconds;
     if (isNewBest) {
-        GhostLap lap = GhostLap::resample(m_taken, lapSeconds);
-        storeGhost(lap, lapSeconds);
-        m_ghost = std::move(lap);
+        m_ghost = GhostLap::resample(m_taken, lapSeconds);
+        storeGhost(m_ghost, lapSeconds);
     }
-    m_taken = {};
+    m_taken.clear();
 }
 
-void BestLapGhost::storeGhost(const GhostLap& lap, float lapSeconds) {
-    if (Status written = writeGhostLap(ghostFile(), lap); !written) {
-        log().error("The best lap ghost was not saved (" + written.error() + "); it is shown until the scene ends",
+void BestLapGhost::storeGhost(GhostLap lap, float lapSeconds) {
+    if (auto previous = m_writer.start(ghostFile(), std::move(lap), lapSeconds)) applyStored(*previous);
+}
+
+void BestLapGhost::collectStored(bool wait) {
+    if (!m_writer.isPending()) return;
+    if (auto written = m_writer.collect(wait)) applyStored(*written);
+}
+
+void BestLapGhost::applyStored(const GhostLapWriter::Outcome& written) {
+    if (!written.status) {
+        log().error("The best lap ghost was not saved (" + written.status.error() +
+                        "); it is shown until the scene ends",
                     gameObject());
         return;
     }
     // After the file: a crash between the two leaves a ghost that no longer
     // matches, which is then not shown, rather than a wrong one that is.
     SettingsStore& settings = engine().settings();
-    settings.setFloat(kLapKey, lapSeconds);
+    settings.setFloat(kLapKey, written.lapSeconds);
     (void)settings.save();   // a failure is logged by the store, which retries on the next save
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/ghost_lap.h"
+#include "game/ghost_lap_writer.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/math/color.h"
@@ -18,8 +19,9 @@ class TrackManager;
 // clock's reading). When a lap becomes the track's new best lap, its samples
 // replace the ghost file kFileName in the stored-settings folder, in the
 // flight record format at GhostLap's fixed period, and the lap's time goes
-// to the setting kLapKey. The file is replaced whole, so a crash leaves the
-// old ghost or the new one; a ghost whose kLapKey differs from the stored
+// to the setting kLapKey. The file is written beside the game (not in the
+// frame the lap ends), the setting after it has been written; the file is
+// replaced whole, so a crash leaves the old ghost or the new one; a ghost whose kLapKey differs from the stored
 // best lap (a crash between the two saves, or the best lap was cleared) is
 // not shown, so the ghost is never another lap than the best.
 //
@@ -79,7 +81,12 @@ private:
     void makeGhostObject();
     void loadGhost();
     void finishLap(TrackManager& raced, float lapSeconds);
-    void storeGhost(const GhostLap& lap, float lapSeconds);
+    void storeGhost(GhostLap lap, float lapSeconds);
+    // The write started by storeGhost has ended: its lap time is stored, or
+    // its failure logged. In lockstep runs at the frame after the lap, so
+    // they stay repeatable; otherwise once the write is done.
+    void collectStored(bool wait);
+    void applyStored(const GhostLapWriter::Outcome& written);
     bool isShown() const;
     void sampleDrone(float lapSeconds);
     void placeGhost(TrackManager& raced);
@@ -98,4 +105,5 @@ private:
     float m_completedLapSeconds = 0;
     int m_finishedListener = 0;
     bool m_isStarted = false;
+    GhostLapWriter m_writer;
 };

@@ -10,7 +10,9 @@
 
 namespace {
 
-DataReadingStructure blend(const DataReadingStructure& a, const DataReadingStructure& b, float t) {
+// `rotationA` and `rotationB` are the samples' rotations as quaternions.
+DataReadingStructure blend(const DataReadingStructure& a, const DataReadingStructure& b, Quaternion rotationA,
+                           Quaternion rotationB, float t) {
     DataReadingStructure out = t < 0.5f ? a : b;
     auto mix = [t](float x, float y) { return Mathf::lerpUnclamped(x, y, t); };
     out.Roll = mix(a.Roll, b.Roll);
@@ -18,7 +20,7 @@ DataReadingStructure blend(const DataReadingStructure& a, const DataReadingStruc
     out.Yaw = mix(a.Yaw, b.Yaw);
     out.Throttle = mix(a.Throttle, b.Throttle);
     out.Position = Vector3::lerpUnclamped(a.Position, b.Position, t);
-    out.Rotation = Quaternion::slerp(Quaternion::euler(a.Rotation), Quaternion::euler(b.Rotation), t).eulerAngles();
+    out.Rotation = Quaternion::slerp(rotationA, rotationB, t).eulerAngles();
     out.Velocity = Vector3::lerpUnclamped(a.Velocity, b.Velocity, t);
     out.AngularVelocity = Vector3::lerpUnclamped(a.AngularVelocity, b.AngularVelocity, t);
     out.Drag = mix(a.Drag, b.Drag);
@@ -47,6 +49,11 @@ GhostLap GhostLap::resample(const std::vector<TimedSample>& taken, float lapSeco
     std::vector<DataReadingStructure> samples;
     samples.reserve(periods + 1);
     std::size_t next = 0;   // first taken sample later than the moment wanted
+    // The rotations of the two taken samples last blended: neighbouring
+    // periods mostly share them, and turning Euler angles costs the most here.
+    std::size_t rotationsOf = 0;   // index of the later of the two; 0 = none yet
+    Quaternion rotationA;
+    Quaternion rotationB;
     for (std::size_t i = 0; i <= periods; ++i) {
         const float at = std::min(static_cast<float>(i) * kSampleSeconds, end);
         while (next < taken.size() && taken[next].lapSeconds <= at) ++next;
@@ -58,7 +65,14 @@ GhostLap GhostLap::resample(const std::vector<TimedSample>& taken, float lapSeco
             const TimedSample& a = taken[next - 1];
             const TimedSample& b = taken[next];
             const float span = b.lapSeconds - a.lapSeconds;
-            samples.push_back(blend(a.sample, b.sample, span > 0 ? (at - a.lapSeconds) / span : 0.0f));
+            if (rotationsOf != next) {
+                const bool isStepOn = rotationsOf != 0 && rotationsOf + 1 == next;
+                rotationA = isStepOn ? rotationB : Quaternion::euler(a.sample.Rotation);
+                rotationB = Quaternion::euler(b.sample.Rotation);
+                rotationsOf = next;
+            }
+            const float t = span > 0 ? (at - a.lapSeconds) / span : 0.0f;
+            samples.push_back(blend(a.sample, b.sample, rotationA, rotationB, t));
         }
     }
     return GhostLap(std::move(samples));

@@ -1,7 +1,5 @@
 #include "telemetry/angular_rotation_manager.h"
 
-#include <string>
-
 #include "platform/core/number_format.h"
 #include "platform/core/transform.h"
 #include "platform/fields/field_codec.h"
@@ -26,6 +24,19 @@ void AngularRotationManager::fixedUpdate() {
     if (!label) return;
     const Vector3& r = _localAngularRotation;
     if (!m_shown.changes(label, r)) return;
-    label->text = std::string("(").append(formatNumber(r.x, "F0")) + ", " + formatNumber(r.y, "F0") + ", " +
-                  formatNumber(r.z, "F0") + ")";
+    // Written in place: assigning into the label's own text keeps its buffer,
+    // where a new string each step would allocate.
+    char text[3 * kMaxFloatFixedText + 6];
+    char* end = text;
+    *end++ = '(';
+    end = writeFixed(end, r.x, 0);
+    *end++ = ',';
+    *end++ = ' ';
+    end = writeFixed(end, r.y, 0);
+    *end++ = ',';
+    *end++ = ' ';
+    end = writeFixed(end, r.z, 0);
+    *end++ = ')';
+    if (label->text.capacity() < sizeof(text)) label->text.reserve(sizeof(text));   // once: the widest text fits
+    label->text.assign(text, end);
 }

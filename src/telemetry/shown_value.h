@@ -1,6 +1,10 @@
 #pragma once
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <type_traits>
+
+#include "platform/core/number_format.h"
 
 // What a read-out last showed on which label, so its text is formatted and
 // set only when the value changes (a panel redrawn every frame with the same
@@ -27,3 +31,12 @@ private:
     Value m_value{};
     bool m_isShown = false;
 };
+
+// Sets `text` to `value` with `decimals` decimals (formatNumber's "F<n>"
+// text), written in place and only where it differs: most new values of a
+// read-out round to the text it already shows.
+inline void showFixed(std::string& text, float value, int decimals) {
+    char buffer[kMaxFloatFixedText];
+    const std::string_view shown(buffer, static_cast<std::size_t>(writeFixed(buffer, value, decimals) - buffer));
+    if (text != shown) text.assign(shown);
+}

@@ -1,6 +1,5 @@
 #include "telemetry/speed_manager.h"
 
-#include "platform/core/number_format.h"
 #include "platform/fields/field_codec.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
@@ -18,5 +17,5 @@ void SpeedManager::lateUpdate() {
     Text* label = droneVelocity.get();
     if (!body || !label) return;
     const float kmh = body->velocity().length() * 3.6f;
-    if (m_shown.changes(label, kmh)) label->text = formatNumber(kmh, "f2");
+    if (m_shown.changes(label, kmh)) showFixed(label->text, kmh, 2);
 }

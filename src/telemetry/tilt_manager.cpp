@@ -1,7 +1,6 @@
 #include "telemetry/tilt_manager.h"
 
 #include "platform/core/game_object.h"
-#include "platform/core/number_format.h"
 #include "platform/fields/field_codec.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
@@ -23,9 +22,9 @@ void TiltManager::lateUpdate() {
     if (!tracked) return;
     const Vector3 angles = tracked->transform().eulerAngles();
     if (Text* label = frontTilt.get(); label && m_frontText.changes(label, angles.x))
-        label->text = formatNumber(angles.x, "f0");
+        showFixed(label->text, angles.x, 0);
     if (Text* label = sideTilt.get(); label && m_sideText.changes(label, angles.z))
-        label->text = formatNumber(angles.z, "f0");
+        showFixed(label->text, angles.z, 0);
     // A turn is a Transform write, which has the UI lay out again.
     if (UiImage* picture = frontTilt_visual.get(); picture && m_frontVisual.changes(picture, angles.x))
         picture->transform().setEulerAngles({0, 0, -angles.x});

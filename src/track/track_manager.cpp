@@ -24,17 +24,24 @@
 // ------------------------------------------------------------------ notification
 
 int TrackManagerStatus::add(Listener listener) {
-    m_listeners.push_back({m_nextId, std::move(listener)});
+    auto changed = m_listeners ? std::make_shared<std::vector<Entry>>(*m_listeners)
+                               : std::make_shared<std::vector<Entry>>();
+    changed->push_back({m_nextId, std::move(listener)});
+    m_listeners = std::move(changed);
     return m_nextId++;
 }
 
 void TrackManagerStatus::remove(int id) {
-    std::erase_if(m_listeners, [id](const Entry& e) { return e.id == id; });
+    if (!m_listeners) return;
+    auto changed = std::make_shared<std::vector<Entry>>(*m_listeners);
+    std::erase_if(*changed, [id](const Entry& e) { return e.id == id; });
+    m_listeners = std::move(changed);
 }
 
 void TrackManagerStatus::raise(Component& source) const {
-    const std::vector<Entry> listeners = m_listeners;
-    for (const Entry& entry : listeners) source.engine().guarded(source, "onTrackManagerFinished", entry.listener);
+    const std::shared_ptr<const std::vector<Entry>> listeners = m_listeners;
+    if (!listeners) return;
+    for (const Entry& entry : *listeners) source.engine().guarded(source, "onTrackManagerFinished", entry.listener);
 }
 
 // ------------------------------------------------------------------ type table
@@ -95,6 +102,13 @@ void TrackManager::awake() {
 
 void TrackManager::start() {
     FindWayPoints();
+    // Every gate gets its own material instances now, while the scene loads,
+    // rather than at its first recolour in the middle of a lap.
+    for (const Ref<GameObject>& slot : waypointArray)
+        if (GameObject* gate = slot.get())
+            for (const char* name : {"NeonPipes", "NeonPole"})
+                if (GameObject* part = gate->findChild(name))
+                    if (Renderable* renderer = part->getComponent<Renderable>()) (void)renderer->material();
     DisableTriggers();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ public:
     // Returns an id for remove().
     int add(Listener listener);
     void remove(int id);
-    bool hasSubscribers() const { return !m_listeners.empty(); }
+    bool hasSubscribers() const { return m_listeners && !m_listeners->empty(); }
     // Each listener runs as a handler of `source`: a throwing one is logged
     // with the track as context and the others still run.
     void raise(Component& source) const;
@@ -33,7 +34,10 @@ private:
         int id;
         Listener listener;
     };
-    std::vector<Entry> m_listeners;
+    // Replaced whole by add and remove, never changed in place: a raise holds
+    // the list it started with, so changes made by a listener wait for the
+    // next raise, and raising (once a lap) copies nothing.
+    std::shared_ptr<const std::vector<Entry>> m_listeners;
     int m_nextId = 1;
 };
 

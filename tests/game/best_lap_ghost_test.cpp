@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "game/best_lap_ghost.h"
 #include "game/ghost_lap.h"
+#include "game/ghost_lap_writer.h"
 #include "platform/core/file_system.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -59,12 +62,20 @@ protected:
         while (track.manager->waypointCounter() != 1) stepFrames(1);
     }
 
-    // Passes the remaining gates of a running lap, `framesBetween` frames apart.
+    // Passes the remaining gates of a running lap, `framesBetween` frames
+    // apart, and runs the frame after: a new best lap's ghost is written
+    // beside the game and stored by then.
     void finishLap(int framesBetween) {
         for (std::size_t i = 1; i < track.gates.size(); ++i) {
             stepFrames(framesBetween);
             flyInto(static_cast<int>(i));
         }
+        stepFrames(1);
+    }
+    // A whole lap (TrackWorld's), and the frame after, as finishLap.
+    void flyLap(int framesBetween) {
+        TrackWorld::flyLap(framesBetween);
+        stepFrames(1);
     }
 
     // A ghost file of a lap of `seconds` along +x at 2 m/s from (0, 20, 0)
@@ -296,6 +307,46 @@ TEST(GhostLapTest, ResamplesAtTheFixedPeriodAndBlendsBetweenSamples) {
     EXPECT_NEAR(lap.poseAt(-1).position.x, 0, 1e-6f);
     EXPECT_NEAR(lap.poseAt(9).position.x, 4 * 0.21f, 1e-4f);
     EXPECT_TRUE(GhostLap::resample({}, 1).empty());
+
+    // A steady attitude stays exactly that in every period, the first included.
+    for (TimedSample& s : taken) s.sample.Rotation = {10, 20, 30};
+    const GhostLap steady = GhostLap::resample(taken, 0.21f);
+    for (const DataReadingStructure& s : steady.samples())
+        EXPECT_LT(Vector3::distance(s.Rotation, {10, 20, 30}), 1e-3f) << s.Rotation.x << " " << s.Rotation.y;
+}
+
+// Each write's outcome comes back once, with its own lap time, and a
+// second write waits for the first instead of cutting it short.
+TEST(GhostLapWriterTest, ReportsEachWriteOnceInTheOrderStarted) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dronesim-ghost-writer-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    auto lapOf = [](int samples) { return GhostLap(std::vector<DataReadingStructure>(static_cast<std::size_t>(samples))); };
+    GhostLapWriter writer;
+    EXPECT_FALSE(writer.collect(true));
+
+    EXPECT_FALSE(writer.start(folder / "a.txt", lapOf(30), 0.5f));
+    const std::optional<GhostLapWriter::Outcome> first = writer.start(folder / "b.txt", lapOf(60), 1.0f);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->status) << first->status.error();
+    EXPECT_EQ(first->lapSeconds, 0.5f);
+    const std::optional<GhostLapWriter::Outcome> second = writer.collect(true);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->status) << second->status.error();
+    EXPECT_EQ(second->lapSeconds, 1.0f);
+    EXPECT_FALSE(writer.isPending());
+    EXPECT_FALSE(writer.collect(true));
+    EXPECT_EQ(readGhostLap(folder / "a.txt").value().samples().size(), 30u);
+    EXPECT_EQ(readGhostLap(folder / "b.txt").value().samples().size(), 60u);
+
+    // A folder that cannot be made (a file is in the way) fails with the reason.
+    std::ofstream(folder / "blocker") << "x";
+    EXPECT_FALSE(writer.start(folder / "blocker" / "c.txt", lapOf(3), 2.0f));
+    const std::optional<GhostLapWriter::Outcome> failed = writer.collect(true);
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->status);
+    EXPECT_FALSE(failed->status.error().empty());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

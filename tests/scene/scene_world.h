@@ -95,7 +95,7 @@ protected:
     // Clip names of the sounds started so far, in order.
     std::vector<std::string> soundsPlayed() const {
         std::vector<std::string> out;
-        for (const NullAudio::Started& s : audio->started()) out.push_back(s.clipName);
+        for (const NullAudio::Started& s : audio->started()) out.emplace_back(s.clipName);
         return out;
     }
 

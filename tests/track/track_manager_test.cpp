@@ -227,6 +227,33 @@ TEST_F(TrackManagerTest, CompletionNotificationComesFirstAndSurvivesAFailingList
     EXPECT_EQ(seen.size(), 2u);
 }
 
+// Raising walks the list as it stood when the raise began.
+TEST_F(TrackManagerTest, ListenersAddedOrRemovedDuringACompletionCountFromTheNext) {
+    buildTrack();
+    raceOn();
+    std::vector<std::string> heard;
+    TrackManagerStatus& status = TrackManager::onTrackManagerFinished;
+    int late = 0;
+    int second = 0;
+    const int first = status.add([&] {
+        heard.push_back("first");
+        if (!late) late = status.add([&] { heard.push_back("late"); });
+        status.remove(second);
+    });
+    second = status.add([&] { heard.push_back("second"); });
+    struct Unsubscribe {
+        TrackManagerStatus& status;
+        const int& a;
+        const int& b;
+        ~Unsubscribe() { status.remove(a), status.remove(b); }
+    } unsubscribe{status, first, late};
+
+    flyLap();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    flyLap();
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "first", "late"}));
+}
+
 TEST_F(TrackManagerTest, LapsCompleteWithoutAnAdvertisingService) {
     restart(0.02, false);
     buildTrack();

@@ -6,8 +6,62 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 
+namespace {
+
+// Room for kKeptStarts paths of an ordinary scene's depth; a log with longer
+// ones drops its older half sooner.
+constexpr std::size_t kStartedTextBytes = 48 * NullAudio::kKeptStarts;
+
+void appendPath(std::string& out, const GameObject& object) {
+    if (const GameObject* parent = object.parent()) {
+        appendPath(out, *parent);
+        out += '/';
+    }
+    out += object.name();
+}
+
+std::size_t pathLength(const GameObject& object) {
+    std::size_t length = object.name().size();
+    for (const GameObject* o = object.parent(); o; o = o->parent()) length += o->name().size() + 1;
+    return length;
+}
+
+}  // namespace
+
+void NullAudio::dropOldestStarts() {
+    const std::size_t dropped = m_started.size() - m_started.size() / 2;
+    const std::size_t textDropped = dropped < m_started.size()
+                                        ? static_cast<std::size_t>(m_started[dropped].objectPath.data() -
+                                                                   m_startedText.data())
+                                        : m_startedText.size();
+    m_started.erase(m_started.begin(), m_started.begin() + static_cast<std::ptrdiff_t>(dropped));
+    m_startedText.erase(0, textDropped);
+    for (Started& s : m_started) {
+        s.objectPath = {s.objectPath.data() - textDropped, s.objectPath.size()};
+        s.clipName = {s.clipName.data() - textDropped, s.clipName.size()};
+    }
+}
+
 void NullAudio::record(const AudioSource& source, const AudioClip& clip, float volumeScale, bool isOneShot) {
-    m_started.push_back({source.gameObject()->path(), clip.name(), volumeScale, isOneShot, source.time().frameCount()});
+    if (m_started.capacity() < kKeptStarts) {
+        m_started.reserve(kKeptStarts);
+        m_startedText.reserve(kStartedTextBytes);
+    }
+    const GameObject& object = *source.gameObject();
+    const std::size_t needed = pathLength(object) + clip.name().size();
+    // Views into the text survive only while it keeps its buffer: drop old
+    // starts until the new one fits (with none left nothing points into it).
+    while (!m_started.empty() &&
+           (m_started.size() == kKeptStarts || m_startedText.size() + needed > m_startedText.capacity()))
+        dropOldestStarts();
+    const std::size_t pathAt = m_startedText.size();
+    appendPath(m_startedText, object);
+    const std::size_t clipAt = m_startedText.size();
+    m_startedText += clip.name();
+    const char* text = m_startedText.data();
+    m_started.push_back({std::string_view(text + pathAt, clipAt - pathAt),
+                         std::string_view(text + clipAt, clip.name().size()), volumeScale, isOneShot,
+                         source.time().frameCount()});
 }
 
 void NullAudio::play(AudioSource& source) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -56,15 +57,19 @@ private:
 class NullAudio : public AudioSystem {
 public:
     // One started sound (play or one-shot), kept so tests can assert on what
-    // game code fired.
+    // game code fired. The texts live in the log's own storage: they stay
+    // valid until the next sound starts.
     struct Started {
-        std::string objectPath;
-        std::string clipName;
+        std::string_view objectPath;
+        std::string_view clipName;
         float volumeScale = 1;   // 1 for play()
         bool isOneShot = false;
         std::int64_t frame = 0;
     };
-    // Every sound started, in order.
+    // The sounds started, in order: every one, up to the last kKeptStarts;
+    // past that the oldest half is dropped, so a long headless run neither
+    // grows without end nor allocates per sound once the log has its size.
+    static constexpr std::size_t kKeptStarts = 1024;
     const std::vector<Started>& started() const { return m_started; }
 
     void render(Engine& engine) override;
@@ -85,6 +90,9 @@ private:
     };
     void record(const AudioSource& source, const AudioClip& clip, float volumeScale, bool isOneShot);
 
+    void dropOldestStarts();
+
     std::vector<Voice> m_voices;
     std::vector<Started> m_started;
+    std::string m_startedText;   // every kept start's path and clip name, in order
 };

@@ -34,6 +34,8 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     teardownScene();
     m_scene.reset();
+    m_isCachingServices = false;
+    m_serviceSlots.clear();
     m_services.clear();
 }
 
@@ -91,9 +93,10 @@ void Engine::startPending() {
             if (c->overrides(ComponentHandler::LateUpdate)) m_latePhase.push_back(c);
         }
         m_joining.clear();
-        std::vector<Ref<Component>> queue;
-        queue.swap(m_startQueue);
-        for (auto& ref : queue) {
+        // Both vectors keep their capacity across frames: a component enabled
+        // mid-race (a gate's light, a spark) then queues without allocating.
+        m_startBatch.swap(m_startQueue);
+        for (auto& ref : m_startBatch) {
             Component* c = ref.get();
             if (!c) continue;
             c->m_isStartQueued = false;
@@ -102,6 +105,7 @@ void Engine::startPending() {
             c->m_isStarted = true;
             guarded(*c, "start", [&] { c->start(); });
         }
+        m_startBatch.clear();
     }
 }
 
@@ -221,13 +225,17 @@ bool Engine::hasPendingCall(const Component& c, const std::string& method) const
 void Engine::runDelayedCalls() {
     if (m_delayedCalls.empty()) return;
     const double now = m_time.timeAsDouble();
-    std::vector<DelayedCall> due;
+    // A member, cleared after use: calls come due now and then all race long.
+    std::vector<DelayedCall>& due = m_dueCalls;
+    due.clear();
     std::erase_if(m_delayedCalls, [&](DelayedCall& d) {
         if (d.dueTime > now) return false;
         due.push_back(std::move(d));
         return true;
     });
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+    // Sequences are unique, so this order is total and a plain sort gives
+    // what a stable one would, without its buffer.
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
         return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.sequence < b.sequence;
     });
     for (auto& d : due) {
@@ -236,6 +244,7 @@ void Engine::runDelayedCalls() {
         std::string error;
         if (!c->callMethod(d.method, {}, &error) && !error.empty()) m_log.error(error, c->gameObject());
     }
+    due.clear();
 }
 
 // -------------------------------------------------------------- destruction

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -211,6 +212,13 @@ private:
     std::unique_ptr<Random> m_random;
     std::unique_ptr<RoutineScheduler> m_routines;
     std::vector<std::unique_ptr<EngineService>> m_services;
+    // What service<S>() found for each kind asked (null included).
+    struct ServiceSlot {
+        const std::type_info* kind;
+        void* service;   // the S* found, as void* so it casts back exactly
+    };
+    mutable std::vector<ServiceSlot> m_serviceSlots;
+    bool m_isCachingServices = true;   // off while the services go
     std::unique_ptr<SceneCatalog> m_catalog;
     std::unique_ptr<Scene> m_scene;
     WorkerMode m_workerMode;
@@ -229,9 +237,11 @@ private:
     std::vector<Component*> m_latePhase;
     std::vector<Component*> m_joining;    // join the phases at the next frame
     std::vector<Ref<Component>> m_startQueue;
+    std::vector<Ref<Component>> m_startBatch;   // the queue being started, only inside startPending
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
     std::vector<DelayedCall> m_delayedCalls;
+    std::vector<DelayedCall> m_dueCalls;   // only inside runDelayedCalls
     std::uint64_t m_nextCallSequence = 0;
     bool m_hasHoles = false;
 };
@@ -240,14 +250,23 @@ template <class S>
 S* Engine::addService(std::unique_ptr<S> service) {
     S* raw = service.get();
     m_services.push_back(std::move(service));
+    m_serviceSlots.clear();
     return raw;
 }
 
 template <class S>
 S* Engine::service() const {
+    // Components ask for services many times a frame: the walk of casts runs
+    // once per kind (again after a service is added), later asks compare
+    // type names only.
+    const std::type_info& kind = typeid(S);
+    for (const ServiceSlot& slot : m_serviceSlots)
+        if (*slot.kind == kind) return static_cast<S*>(slot.service);
+    S* found = nullptr;
     for (const auto& s : m_services)
-        if (auto* found = dynamic_cast<S*>(s.get())) return found;
-    return nullptr;
+        if ((found = dynamic_cast<S*>(s.get()))) break;
+    if (m_isCachingServices) m_serviceSlots.push_back({&kind, found});
+    return found;
 }
 
 template <class F>

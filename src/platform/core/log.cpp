@@ -74,6 +74,8 @@ void Log::warning(std::string_view text, const GameObject* context) { write(LogL
 void Log::error(std::string_view text, const GameObject* context) { write(LogLevel::Error, text, context); }
 
 void Log::write(LogLevel level, std::string_view text, const GameObject* context) {
+    // Nobody to tell (a benchmark, a quiet headless run): no line is built.
+    if (!m_isConsoleEnabled && m_sinks.empty()) return;
     LogEntry entry{level, std::string(text), context ? context->path() : std::string(), m_frame};
     if (m_isConsoleEnabled) {
         // A terminal shows colour tags as raw text; it gets the words the log

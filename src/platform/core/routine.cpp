@@ -33,7 +33,14 @@ RoutineHandle RoutineScheduler::start(Component& host, std::string name, Routine
                     object);
         return {};
     }
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (m_spareEntries.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(m_spareEntries.back());
+        m_spareEntries.pop_back();
+        *entry = Entry{};
+    }
     entry->id = m_nextId++;
     entry->name = std::move(name);
     entry->host = &host;
@@ -166,7 +173,85 @@ void RoutineScheduler::resumeFrameWaits() { runPass(false); }
 void RoutineScheduler::resumeEndOfFrame() { runPass(true); }
 
 void RoutineScheduler::compact() {
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [](const auto& e) { return e->isStopped && !e->isExecuting; }),
-                    m_entries.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        std::unique_ptr<Entry>& e = m_entries[i];
+        if (e->isStopped && !e->isExecuting) {
+            if (m_spareEntries.size() < kMaxSpareEntries) m_spareEntries.push_back(std::move(e));
+            continue;
+        }
+        if (kept != i) m_entries[kept] = std::move(e);
+        ++kept;
+    }
+    m_entries.resize(kept);
+}
+
+// ------------------------------------------------------------------ frames
+
+namespace {
+
+// Frames of ended routines, kept by size for the next routine of that size: a
+// lap clock or a flash started again every lap then allocates nothing. Per
+// thread, as frames are made and ended on the thread that runs the routine.
+struct FrameBucket {
+    std::size_t size = 0;
+    void* head = nullptr;   // a free frame holds the next one's address
+    int count = 0;
+};
+
+constexpr int kFrameBuckets = 16;
+constexpr int kFramesPerBucket = 8;
+
+struct FramePool {
+    FrameBucket buckets[kFrameBuckets];
+    ~FramePool();
+};
+
+// Trivial, so it still reads false while statics end routines after the
+// thread's pool is gone; those frames go straight back to the heap.
+thread_local bool t_isFramePoolAlive = false;
+thread_local FramePool t_framePool;
+
+FramePool::~FramePool() {
+    t_isFramePoolAlive = false;
+    for (FrameBucket& b : buckets)
+        while (b.head) {
+            void* next = *static_cast<void**>(b.head);
+            ::operator delete(b.head);
+            b.head = next;
+        }
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    // Touching the pool constructs it (and registers its end) on this thread.
+    FramePool& pool = t_framePool;
+    t_isFramePoolAlive = true;
+    for (FrameBucket& b : pool.buckets)
+        if (b.size == size && b.head) {
+            void* frame = b.head;
+            b.head = *static_cast<void**>(frame);
+            --b.count;
+            return frame;
+        }
+    return ::operator new(std::max(size, sizeof(void*)));
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (t_isFramePoolAlive) {
+        FrameBucket* chosen = nullptr;
+        for (FrameBucket& b : t_framePool.buckets) {
+            if (b.size == size) { chosen = &b; break; }
+            if (!chosen && b.count == 0) chosen = &b;
+        }
+        if (chosen && chosen->count < kFramesPerBucket) {
+            chosen->size = size;
+            *static_cast<void**>(frame) = chosen->head;
+            chosen->head = frame;
+            ++chosen->count;
+            return;
+        }
+    }
+    ::operator delete(frame);
 }

@@ -37,6 +37,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { failure = std::current_exception(); }
+        // Frames are recycled by size (see routine.cpp), so a routine started
+        // again and again does not allocate each time.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -128,6 +132,9 @@ private:
     Log& m_log;
     const Time& m_time;
     std::vector<std::unique_ptr<Entry>> m_entries;
+    // Entries of ended routines, reused by the next start.
+    static constexpr std::size_t kMaxSpareEntries = 32;
+    std::vector<std::unique_ptr<Entry>> m_spareEntries;
     std::uint64_t m_nextId = 1;
     // Frames begun; a wait made in tick t resumes in a later tick (end-of-frame
     // waits: later in the same tick, unless made in that tick's end phase).

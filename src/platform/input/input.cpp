@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -40,6 +41,7 @@ void Input::addDeviceImpl(std::unique_ptr<InputDevice> device) {
 
 void Input::setSettings(InputSettings settings) {
     m_settings = std::move(settings);
+    m_isAxesSettled = false;
     m_entryValues.assign(m_settings.axes.size(), 0.0f);
     for (AxisValue& value : m_axes) value = {};
     m_entryAxis.clear();
@@ -165,7 +167,35 @@ float Input::smoothKeys(const AxisSettings& axis, float target, float value, flo
     return moveTowards(value, target, axis.sensitivity * dt);
 }
 
+namespace {
+
+template <class T>
+bool sameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+bool Input::AxisInputs::matches(const std::bitset<kKeyCodeCount>& held, const InputFrame& frame, float dt) const {
+    // Bytes, not values: -0 and 0, or a NaN, may turn into different axis values.
+    return sameBytes(frameSeconds, dt) && this->held == held && sameBytes(controllerAxes, frame.controllerAxes) &&
+           sameBytes(mouseDelta, frame.mouseDelta) && sameBytes(scrollDelta, frame.scrollDelta);
+}
+
 void Input::updateAxes(float dt) {
+    // The axes are a function of these inputs and of the smoothed entry
+    // values: when the inputs are those of the last update and it moved no
+    // smoothed value, every axis keeps its values and only last frame's
+    // forced values go (a stick held still, keys left alone, a headless run).
+    if (m_isAxesSettled && m_axisInputs.matches(m_held, m_frame, dt)) {
+        for (AxisValue& value : m_axes) {
+            value.forced = 0;
+            value.isForced = false;
+        }
+        return;
+    }
+    m_axisInputs = {m_held, m_frame.controllerAxes, m_frame.mouseDelta, m_frame.scrollDelta, dt};
+    bool isSettled = true;
     for (AxisValue& value : m_axes) {
         value.filtered = value.raw = value.forced = 0;
         value.isForced = false;
@@ -178,11 +208,13 @@ void Input::updateAxes(float dt) {
             filtered = smoothKeys(axis, raw, m_entryValues[i], dt);
         else if (axis.type == AxisType::JoystickAxis)
             filtered = std::clamp(raw * axis.sensitivity, -1.0f, 1.0f);
+        isSettled = isSettled && sameBytes(m_entryValues[i], filtered);
         m_entryValues[i] = filtered;
         AxisValue& named = m_axes[static_cast<std::size_t>(m_entryAxis[i])];
         named.raw = stronger(named.raw, raw);
         named.filtered = stronger(named.filtered, filtered);
     }
+    m_isAxesSettled = isSettled;
 }
 
 void Input::setJoystickBindings(std::vector<JoystickAxisBinding> bindings) {

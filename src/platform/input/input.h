@@ -134,6 +134,15 @@ private:
         bool isForced = false;
         bool isDefined = false;   // by the settings
     };
+    // What the last full axis update read.
+    struct AxisInputs {
+        std::bitset<kKeyCodeCount> held;
+        decltype(InputFrame::controllerAxes) controllerAxes{};
+        Vector2 mouseDelta;
+        Vector2 scrollDelta;
+        float frameSeconds = 0;
+        bool matches(const std::bitset<kKeyCodeCount>& held, const InputFrame& frame, float dt) const;
+    };
     void addDeviceImpl(std::unique_ptr<InputDevice> device);
     void updateAxes(float dt);
     void muteBoundControllers();
@@ -167,6 +176,9 @@ private:
 
     // Smoothed value of each settings entry, in settings order.
     std::vector<float> m_entryValues;
+    AxisInputs m_axisInputs;
+    // The last full update left every smoothed value as it found it.
+    bool m_isAxesSettled = false;
     // Every axis name that was defined or asked for an id, to its id; the
     // values and names by id; the id of each settings entry.
     std::map<std::string, int, std::less<>> m_axisIds;

@@ -12,7 +12,12 @@ const ComponentType& Graphic::type() {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return gameObject() ? gameObject()->getComponent<RectTransform>() : nullptr;
+    // Components join an object at the end of its list, so the first live
+    // RectTransform stays the first until it is destroyed.
+    if (RectTransform* cached = m_rectCache.rect.get(); cached && !cached->isDestroyRequested()) return cached;
+    RectTransform* found = gameObject() ? gameObject()->getComponent<RectTransform>() : nullptr;
+    m_rectCache.rect = found;
+    return found;
 }
 
 void Graphic::awake() { RectTransform::require(*gameObject()); }

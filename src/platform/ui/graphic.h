@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/component.h"
+#include "platform/core/object_ref.h"
 #include "platform/math/color.h"
 
 class RectTransform;
@@ -36,5 +37,18 @@ protected:
     Graphic(const Graphic&) = default;
 
 private:
+    // The RectTransform found last: panels ask for it every frame. Never
+    // copied, so a template's copy looks up its own.
+    struct RectCache {
+        Ref<RectTransform> rect;
+        RectCache() = default;
+        RectCache(const RectCache&) {}
+        RectCache& operator=(const RectCache&) {
+            rect.reset();
+            return *this;
+        }
+    };
+
     Color m_tint = Color::white();
+    mutable RectCache m_rectCache;
 };

@@ -2,10 +2,12 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/game_object.h"
 #include "support/headless_world.h"
 
 namespace {
@@ -184,4 +186,39 @@ TEST_F(AudioSourceTest, ClipNamedBySceneDataComesFromTheLibraryWhenItWakes) {
     unknown->play();
     EXPECT_FALSE(unknown->isPlaying());
     EXPECT_EQ(logged().texts(LogLevel::Warning).size(), 2u);
+}
+
+// The log of started sounds keeps its texts in its own buffer: a fault in
+// dropping the oldest starts shows as a wrong or torn path on a kept one.
+TEST_F(AudioSourceTest, StartLogKeepsTheNewestStartsWithTheirPathsOnceFull) {
+    GameObject* deep = create("Gates");
+    for (int i = 0; i < 6; ++i) deep = create("Gate with a long name " + std::to_string(i), deep);
+    AudioSource* near = source(nullptr, false);
+    AudioSource* far = deep->addComponent<AudioSource>();
+    const std::string farPath = deep->path();
+    AudioClipPtr chime = clipOf(0.01, "chime");
+    AudioClipPtr thud = clipOf(0.01, "a clip whose name is longer than a short string");
+
+    const std::size_t total = 3 * NullAudio::kKeptStarts + 7;
+    for (std::size_t i = 0; i < total; ++i) {
+        if (i % 3 == 0) far->playOneShot(thud, 0.5f);
+        else near->playOneShot(chime);
+    }
+
+    const auto& log = audio->started();
+    ASSERT_FALSE(log.empty());
+    ASSERT_LE(log.size(), NullAudio::kKeptStarts);
+    // The kept starts are the newest ones, in the order they started.
+    for (std::size_t k = 0; k < log.size(); ++k) {
+        const std::size_t i = total - log.size() + k;
+        SCOPED_TRACE(i);
+        if (i % 3 == 0) {
+            EXPECT_EQ(log[k].objectPath, farPath);
+            EXPECT_EQ(log[k].clipName, "a clip whose name is longer than a short string");
+            EXPECT_EQ(log[k].volumeScale, 0.5f);
+        } else {
+            EXPECT_EQ(log[k].objectPath, "Speaker");
+            EXPECT_EQ(log[k].clipName, "chime");
+        }
+    }
 }

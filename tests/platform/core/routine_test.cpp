@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
             co_await Wait::nextFrame();
             mark("tick");
         }
+    }
+    Routine endsAfter(std::string tag, int frames) {
+        for (int i = 0; i < frames; ++i) co_await Wait::nextFrame();
+        mark(tag);
     }
     Routine fails() {
         co_await Wait::nextFrame();
@@ -176,4 +181,25 @@ TEST_F(Routines, NamedMessagesReachEveryComponentWithThatOperation) {
     EXPECT_TRUE(logged().texts(LogLevel::Error).empty());
     EXPECT_EQ(o->sendMessage("Say", 3), 0);  // wrong argument kind
     EXPECT_EQ(logged().texts(LogLevel::Error).size(), 2u);
+}
+
+// Ended routines leave their frames and bookkeeping for the next ones to
+// reuse; a reused one must start from its own arguments, leave the running
+// ones alone, and not answer to the handle of the routine it replaced.
+TEST_F(Routines, RoutinesStartedAgainAndAgainEachRunAsTheirOwn) {
+    host->startRoutine("ticks", host->forever());
+    RoutineHandle previous;
+    for (int round = 0; round < 6; ++round) {
+        const std::int64_t start = engine().time().frameCount();
+        host->seen.clear();
+        RoutineHandle shortOne = host->startRoutine(host->endsAfter("short" + std::to_string(round), 1));
+        host->startRoutine(host->endsAfter("long" + std::to_string(round), 3));
+        host->stopRoutine(previous);   // ended already; its bookkeeping may be this round's
+        previous = shortOne;
+        stepFrames(4);
+        auto at = [&](const std::string& tag, std::int64_t frame) { return tag + "@" + std::to_string(start + frame); };
+        EXPECT_EQ(host->seen, (Seen{at("tick", 0), at("short" + std::to_string(round), 0), at("tick", 1), at("tick", 2),
+                                    at("long" + std::to_string(round), 2), at("tick", 3)}))
+            << "round " << round;
+    }
 }

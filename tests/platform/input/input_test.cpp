@@ -147,8 +147,34 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"", 0.6f, 0.5f, 0.5f}}},
         AxisCase{"MouseXIsMovementTimesSensitivityEachFrame", mouseAxis(0), {{"", 25, 2.5f, 2.5f}, {"", 0, 0, 0}}},
         AxisCase{"MouseYReadsTheVerticalMovement", mouseAxis(1), {{"", 10, -1, -1}}},
-        AxisCase{"ScrollWheel", mouseAxis(2), {{"", 1, 0.1f, 0.1f}, {"", 0, 0, 0}}}),
+        AxisCase{"ScrollWheel", mouseAxis(2), {{"", 1, 0.1f, 0.1f}, {"", 0, 0, 0}}},
+        // Frames that repeat the one before: what a steady axis reads must not
+        // stick once the input moves again.
+        AxisCase{"KeyHeldAtFullStaysThereAndStillFallsAndRisesAgain", keyAxis(),
+                 {{"+", 0, 0.3f, 1}, {"+", 0, 0.6f, 1}, {"+", 0, 0.9f, 1}, {"+", 0, 1, 1}, {"+", 0, 1, 1},
+                  {"+", 0, 1, 1}, {"", 0, 0.8f, 0}, {"", 0, 0.6f, 0}, {"", 0, 0.4f, 0}, {"", 0, 0.2f, 0},
+                  {"", 0, 0, 0}, {"", 0, 0, 0}, {"", 0, 0, 0}, {"+", 0, 0.3f, 1}}},
+        AxisCase{"StickHeldStillKeepsItsValueUntilItMoves", stickAxis(),
+                 {{"", 0.6f, 0.5f, 0.5f}, {"", 0.6f, 0.5f, 0.5f}, {"", 0.6f, 0.5f, 0.5f}, {"", -1, -1, -1},
+                  {"", -1, -1, -1}, {"", 0, 0, 0}, {"", 0, 0, 0}, {"", 0.6f, 0.5f, 0.5f}}},
+        AxisCase{"SteadyMouseMovementReadsEveryFrame", mouseAxis(0),
+                 {{"", 25, 2.5f, 2.5f}, {"", 25, 2.5f, 2.5f}, {"", 25, 2.5f, 2.5f}, {"", 0, 0, 0}, {"", 0, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A device's value lasts its frame, also when nothing else changes after it.
+TEST_F(InputWorld, AForcedValueEndsWithItsFrameOnAQuietFrame) {
+    input->setSettings(InputSettings{{stickAxis()}});
+    device->next.setControllerAxis(0, 2, 0.6f);
+    stepFrames(2);
+    device->next.axisOverrides["Test"] = 0.25f;
+    stepFrames(1);
+    EXPECT_EQ(input->getAxis("Test"), 0.25f);
+    EXPECT_EQ(input->getAxisRaw("Test"), 0.25f);
+    device->next.axisOverrides["Test"].reset();
+    stepFrames(1);
+    EXPECT_NEAR(input->getAxis("Test"), 0.5f, 1e-6f);
+    EXPECT_NEAR(input->getAxisRaw("Test"), 0.5f, 1e-6f);
+}
 
 TEST_F(InputWorld, KeysAndAStickOnOneNameGiveTheStrongerValue) {
     input->setSettings(InputSettings{{keyAxis(), with(stickAxis(), [](auto& a) { a.axis = 0; })}});
