@@ -57,7 +57,7 @@ protected:
     }
     std::vector<std::string> clipsPlayed() const {
         std::vector<std::string> out;
-        for (const NullAudio::Started& s : audio->started()) out.push_back(s.clipName);
+        for (const NullAudio::Started& s : audio->started()) out.emplace_back(s.clipName);
         return out;
     }
 

@@ -187,7 +187,9 @@ void Input::updateAxes(float dt) {
     // values: when the inputs are those of the last update and it moved no
     // smoothed value, every axis keeps its values and only last frame's
     // forced values go (a stick held still, keys left alone, a headless run).
-    if (m_isAxesSettled && m_axisInputs.matches(m_held, m_frame, dt)) {
+    // Bound raw joystick axes are written over the axes afterwards and are no
+    // input of this check, so with bindings every update starts afresh.
+    if (m_isAxesSettled && m_bindings.empty() && m_axisInputs.matches(m_held, m_frame, dt)) {
         for (AxisValue& value : m_axes) {
             value.forced = 0;
             value.isForced = false;
@@ -219,6 +221,8 @@ void Input::updateAxes(float dt) {
 
 void Input::setJoystickBindings(std::vector<JoystickAxisBinding> bindings) {
     m_bindings = std::move(bindings);
+    // The axes last written with the old bindings are not this frame's.
+    m_isAxesSettled = false;
     m_bindingAxis.clear();
     for (const JoystickAxisBinding& binding : m_bindings) m_bindingAxis.push_back(idFor(binding.axisName));
 }

@@ -107,6 +107,20 @@ TEST_F(JoystickInputWorld, BindingFeedsTheNamedAxisFromTheRawAxis) {
     EXPECT_FLOAT_EQ(input->getAxis("Vertical"), 0);
 }
 
+// A bound raw axis that moves while every other input stands still (the
+// keys, the game-controller axes, the frame time) is read afresh each frame,
+// not kept from the frame before.
+TEST_F(JoystickInputWorld, ABoundAxisFollowsItsRawAxisWhileAllElseStandsStill) {
+    start(R"({"joysticks": [{"name": "Radio", "axes": 4}], "events": [
+        {"frame": 0, "joystick_axis": {"joystick": "Radio", "axis": 2, "value": 0.9}},
+        {"frame": 2, "joystick_axis": {"joystick": "Radio", "axis": 2, "value": 0.1}}]})");
+    input->setJoystickBindings({{"Radio", 2, "Vertical", 1, false, 0, {}}});
+    stepFrames(2);
+    EXPECT_FLOAT_EQ(input->getAxis("Vertical"), 0.9f);
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(input->getAxis("Vertical"), 0.1f);
+}
+
 // A game controller bound by hand no longer also drives what its game-
 // controller axes fed: its left stick y would fly pitch beside the throttle.
 TEST_F(JoystickInputWorld, BindingMutesTheGameControllerAxesOfThatDevice) {
