@@ -165,4 +165,12 @@ Rigidbody* PhysicsWorld::attachedBody(const Collider& collider) const {
     return body ? body->component : nullptr;
 }
 
+void PhysicsWorld::colliderWritten(Collider& collider) {
+    if (PhysicsColliderEntry* entry = collider.m_link.entry) m_impl->colliderWritten(*entry);
+}
+
+void PhysicsWorld::bodyWritten(Rigidbody& body) {
+    if (PhysicsBodyEntry* entry = body.m_link.entry) entry->isFieldWritten = true;
+}
+
 void PhysicsWorld::setSweeping(Rigidbody* body) { m_impl->sweepingBody = body; }

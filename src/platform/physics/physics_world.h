@@ -94,6 +94,9 @@ private:
     Vector3 velocity(const Rigidbody& body, bool isAngular);
     void setVelocity(Rigidbody& body, Vector3 value, bool isAngular);
     Rigidbody* attachedBody(const Collider& collider) const;
+    // A watched field of the component was written.
+    void colliderWritten(Collider& collider);
+    void bodyWritten(Rigidbody& body);
     // Marks the next placement of `body` as a sweep (movePosition), not a jump.
     void setSweeping(Rigidbody* body);
 

@@ -105,8 +105,10 @@ struct PhysicsColliderEntry {
     bool isRemoved = false;
     bool needsRebuild = true;
     bool isPoseDirty = false;
+    bool isFieldWritten = false;
 
-    // As built into Bullet; the component's fields are compared against these.
+    // As built into Bullet; the component's fields are compared against these
+    // when they were written.
     ColliderShape builtShape;
     Vector3 builtCenter;
     Vector3 builtScale;
@@ -148,6 +150,7 @@ struct PhysicsBodyEntry {
 
     bool isShapeDirty = true;
     bool isPlacementDirty = true;
+    bool isFieldWritten = true;   // a watched field of the component, since the last sync
     bool isJump = true;   // the pending placement teleports (not a movePosition sweep)
 
     // Velocities of a kinematic body, as game code set them.
@@ -190,49 +193,14 @@ struct PhysicsWorld::Impl {
     };
     enum class Phase { Enter, Stay, Exit };
 
-    // A collider's fields as last built, kept apart from its entry so the
-    // check before every ray cast walks one compact list.
-    // The engine's own collider kinds are read without the virtual call;
-    // any other subclass through shape().
-    enum class Kind { Box, Sphere, Capsule, Plane, Other };
-    struct FieldWatch {
-        const Collider* component = nullptr;
-        PhysicsColliderEntry* entry = nullptr;
-        std::uint64_t id = 0;
-        Kind kind = Kind::Other;
-        ColliderShape shape;
-        Vector3 center;
-        bool isTrigger = false;
-
-        static Kind kindOf(const Collider& c) {
-            const std::type_info& t = typeid(c);
-            if (t == typeid(BoxCollider)) return Kind::Box;
-            if (t == typeid(SphereCollider)) return Kind::Sphere;
-            if (t == typeid(CapsuleCollider)) return Kind::Capsule;
-            if (t == typeid(PlaneCollider)) return Kind::Plane;
-            return Kind::Other;
-        }
-        bool hasChanged() const {
-            if (component->center != center || component->isTrigger != isTrigger) return true;
-            switch (kind) {
-                case Kind::Box: return static_cast<const BoxCollider*>(component)->size != shape.size;
-                case Kind::Sphere: return !(static_cast<const SphereCollider*>(component)->radius == shape.radius);
-                case Kind::Capsule: {
-                    const auto* capsule = static_cast<const CapsuleCollider*>(component);
-                    return !(capsule->radius == shape.radius && capsule->height == shape.height &&
-                             capsule->direction == shape.direction);
-                }
-                case Kind::Plane: return false;
-                case Kind::Other: break;
-            }
-            return component->shape() != shape;
-        }
-        void take(const Collider& f, const ColliderShape& built) {
-            shape = built;
-            center = f.center;
-            isTrigger = f.isTrigger;
-        }
-    };
+    // Whether the world hears of every write to the fields that make the
+    // collider's shape: true for the engine's own kinds, whose fields are
+    // WatchedFields; a subclass of another kind may read anything in shape().
+    static bool isWatchedKind(const Collider& c) {
+        const std::type_info& t = typeid(c);
+        return t == typeid(BoxCollider) || t == typeid(SphereCollider) || t == typeid(CapsuleCollider) ||
+               t == typeid(PlaneCollider);
+    }
 
     // Decides which Bullet objects are ever tested against each other.
     struct PairFilter final : btOverlapFilterCallback {
@@ -284,8 +252,7 @@ struct PhysicsWorld::Impl {
     void addBody(Rigidbody& r);
     void removeBody(Rigidbody& r);
     void addCollider(Collider& c);
-    std::vector<FieldWatch>::iterator watchAt(std::uint64_t id);
-    FieldWatch& watchOf(const PhysicsColliderEntry& c) { return *watchAt(c.id); }
+    void colliderWritten(PhysicsColliderEntry& c);
 
     void removeCollider(Collider& c);
 
@@ -359,13 +326,20 @@ struct PhysicsWorld::Impl {
     // Registered entries, by id (creation order of the components).
     std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
     std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;
-    std::vector<FieldWatch> watches;   // one per registered collider, by id
-    // Colliders whose object moved since the last sync, in no useful order.
+    // Registered colliders of kinds whose shape() the world cannot watch:
+    // their shapes are compared at every sync.
+    std::vector<PhysicsColliderEntry*> unwatched;
+    // Colliders whose object moved or whose fields were written since the
+    // last sync, in no useful order.
     std::vector<PhysicsColliderEntry*> moved;
     std::uint64_t colliderUpdates = 0;
     // Left the world; kept until no report of the current step can name them.
     std::vector<std::unique_ptr<PhysicsBodyEntry>> removedBodies;
     std::vector<std::unique_ptr<PhysicsColliderEntry>> removedColliders;
+    // Released collider entries, reset, for the next collider to join: a
+    // gate's detector leaves and another joins at every pass.
+    std::vector<std::unique_ptr<PhysicsColliderEntry>> spareColliders;
+    static constexpr std::size_t kMaxSpareColliders = 16;
     // Looked up by object, never iterated in an order that matters.
     std::unordered_map<const GameObject*, std::unique_ptr<Tracker>> trackers;
     // Released trackers with their map nodes, reused by the next object to

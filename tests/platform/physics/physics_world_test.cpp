@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "physics_fixture.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/math/mathf.h"
 
@@ -176,6 +177,42 @@ TEST_F(RaycastTest, KinematicBodyIsHitWhereItWasPlaced) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject, lift);
     EXPECT_NEAR(hit->distance, 1.5f, 1e-3);
+}
+
+// Gate detectors take turns: at every pass one leaves the world and another
+// joins, the joining one in the room the other left. Each must count as
+// itself, with nothing carried over from the one before.
+TEST_F(RaycastTest, CollidersTakingTurnsEachCountAsThemselves) {
+    GameObject* first = at("First", {0, 5, 5});
+    BoxCollider* firstBox = addBox(first, {-1, 1, 1});
+    GameObject* second = at("Second", {0, 5, 8});
+    SphereCollider* secondSphere = addSphere(second, 1, true);
+    secondSphere->setEnabled(false);
+    stepFrames(1);
+    ASSERT_TRUE(logged().contains(LogLevel::Error, "BoxCollider size (-1, 1, 1) is negative or not a number: using its magnitude (0 if not a number)"));
+
+    for (int pass = 0; pass < 6; ++pass) {
+        const bool isFirst = pass % 2 == 0;
+        firstBox->setEnabled(isFirst);
+        secondSphere->setEnabled(!isFirst);
+        stepFrames(1);
+        auto hit = physics->raycast({0, 5, 0}, Vector3::forward(), 100);
+        ASSERT_TRUE(hit) << pass;
+        EXPECT_EQ(hit->gameObject, isFirst ? first : second) << pass;
+        EXPECT_NEAR(hit->distance, isFirst ? 4.5f : 7.0f, 1e-3f) << pass;
+        EXPECT_EQ(hit->collider->isTrigger, !isFirst) << pass;
+        EXPECT_EQ(physics->raycast({0, 5, 0}, Vector3::forward(), 100, false).has_value(), isFirst) << pass;
+    }
+
+    // A newcomer's bad size is its own to report, whatever joined before it.
+    logged().clear();
+    addBox(at("Newcomer", {0, 5, 3}), {1, -2, 1});
+    stepFrames(1);
+    EXPECT_TRUE(logged().contains(LogLevel::Error, "BoxCollider size (1, -2, 1) is negative or not a number: using its magnitude (0 if not a number)"));
+    auto hit = physics->raycast({0, 5, 0}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "Newcomer");
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
 }
 
 TEST_F(RaycastTest, CollidersThatNeitherMoveNorChangeCostNoUpdate) {
