@@ -1,7 +1,7 @@
 #include "platform/physics/physics_world_impl.h"
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, const PhysicsWorldOptions& options)
-    : owner(&owner), skipsClearRayTests(options.skipsClearRayTests) {
+    : owner(&owner), skipsClearRayTests(options.skipsClearRayTests), usesOwnRayBounds(options.usesOwnRayBounds) {
     configuration.setPlaneConvexMultipointIterations(kPlanePerturbations, kPlaneWantedPoints);
     groundBox.m_swapped = true;
     for (BoxGroundContact::CreateFunc* f : {&boxGround, &groundBox}) {

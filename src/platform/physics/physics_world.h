@@ -29,6 +29,12 @@ struct PhysicsWorldOptions {
     // a compound body, which Bullet tests one by one. Off only to compare
     // against the full test.
     bool skipsClearRayTests = true;
+    // Ray casts find the static colliders they may cross through a tree of
+    // their bounds kept by the world, and test the bodies one by one, instead
+    // of walking Bullet's broadphase: the same objects get Bullet's exact
+    // test, so the same hits bit for bit. Off only to compare against
+    // Bullet's walk.
+    bool usesOwnRayBounds = true;
 };
 
 // The rigid-body world (Bullet inside), an engine service: add one with

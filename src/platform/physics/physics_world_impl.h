@@ -28,6 +28,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/plane_collider.h"
+#include "platform/physics/ray_bounds_tree.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -262,6 +263,10 @@ struct PhysicsWorld::Impl {
     void sync();
     void refreshCollider(PhysicsColliderEntry& c);
     void dropPresence(PhysicsColliderEntry& c);
+    // A static collider's Bullet object entered or left the world, or (both)
+    // its bounds changed: the ray casts' tree follows.
+    void staticJoined(btCollisionObject& o);
+    void staticLeft(const btCollisionObject& o);
     void reportBadSize(PhysicsColliderEntry& c, const std::string& what);
     std::unique_ptr<btCollisionShape> makeShape(PhysicsColliderEntry& c, const ColliderShape& s, Vector3 scale);
     void rebuildCollider(PhysicsColliderEntry& c);
@@ -304,12 +309,19 @@ struct PhysicsWorld::Impl {
     bool contains(const PhysicsColliderEntry& c, const btVector3& worldPoint) const;
     std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
     std::optional<RaycastHit> raycastSynced(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
+    void rayTest(const btVector3& from, const btVector3& to, RayCollector& collector);
+    void rebuildRayTree();
 
     // State.
 
     PhysicsWorld* owner;
     bool skipsClearRayTests = true;
+    bool usesOwnRayBounds = true;
     std::vector<RayHit> rayHits;
+    // The static colliders' Bullet objects, for ray casts; rebuilt from the
+    // colliders at the next cast once dirty.
+    RayBoundsTree staticRayTree;
+    bool isRayTreeDirty = true;
     std::vector<std::pair<int, PhysicsBodyEntry*>> movingBodies;   // writeBack's, kept for its room
     // Bullet's parts, in the order they must be built (and torn down in reverse).
     btDefaultCollisionConfiguration configuration;

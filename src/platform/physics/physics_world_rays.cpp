@@ -137,7 +137,10 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycastSynced(Vector3 origin, Vect
     collector.skipsClear = skipsClearRayTests;
     // The exact ray against convex shapes; the default one is approximate.
     collector.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world.rayTest(from, to, collector);
+    if (usesOwnRayBounds)
+        rayTest(from, to, collector);
+    else
+        world.rayTest(from, to, collector);
     const RayHit* best = nullptr;
     for (const auto& hit : collector.hits) {
         if (best && (hit.fraction > best->fraction ||
@@ -154,4 +157,40 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycastSynced(Vector3 origin, Vect
     result.collider = best->collider->component;
     result.gameObject = best->collider->object;
     return result;
+}
+
+// What Bullet's world ray test does, object for object: each object whose
+// broadphase bounds the ray crosses (Bullet's own slab test on them), if the
+// collector wants it, gets Bullet's exact test with the same transforms.
+// Only the search differs: the static objects come from the world's tree
+// and the bodies' objects from the entries. The hits come in another order,
+// which the nearest-hit choice does not depend on.
+void PhysicsWorld::Impl::rayTest(const btVector3& from, const btVector3& to, RayCollector& collector) {
+    if (isRayTreeDirty) rebuildRayTree();
+    const BroadphaseRay ray(from, to);
+    btTransform fromPose;
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    btTransform toPose;
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    auto test = [&](btCollisionObject& object) {
+        if (!ray.crosses(object) || !collector.needsCollision(object.getBroadphaseHandle())) return;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(), object.getWorldTransform(),
+                                        collector);
+    };
+    for (const auto& b : bodies) {
+        if (b->body && b->body->isInWorld()) test(*b->body);
+        for (PhysicsColliderEntry* trigger : b->triggers)
+            if (trigger->standalone && inWorld(*trigger->standalone)) test(*trigger->standalone);
+    }
+    staticRayTree.forEachCandidate(ray, test);
+}
+
+void PhysicsWorld::Impl::rebuildRayTree() {
+    staticRayTree.clear();
+    for (const auto& c : colliders)
+        if (!c->body && c->standalone && inWorld(*c->standalone)) staticRayTree.add(c->standalone.get());
+    staticRayTree.build();
+    isRayTreeDirty = false;
 }

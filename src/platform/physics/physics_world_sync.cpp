@@ -200,10 +200,19 @@ void PhysicsWorld::Impl::refreshCollider(PhysicsColliderEntry& c) {
 // rebuilt at its next sync).
 void PhysicsWorld::Impl::dropPresence(PhysicsColliderEntry& c) {
     if (c.standalone) {
+        if (!c.body) staticLeft(*c.standalone);
         if (inWorld(*c.standalone)) world.removeCollisionObject(c.standalone.get());
         c.standalone.reset();
     }
     if (c.body) c.body->isShapeDirty = true;
+}
+
+void PhysicsWorld::Impl::staticJoined(btCollisionObject& o) {
+    if (!isRayTreeDirty && !staticRayTree.join(&o)) isRayTreeDirty = true;
+}
+
+void PhysicsWorld::Impl::staticLeft(const btCollisionObject& o) {
+    if (!isRayTreeDirty && !staticRayTree.leave(&o)) isRayTreeDirty = true;
 }
 
 void PhysicsWorld::Impl::reportBadSize(PhysicsColliderEntry& c, const std::string& what) {
@@ -290,6 +299,7 @@ void PhysicsWorld::Impl::rebuildCollider(PhysicsColliderEntry& c) {
         c.standalone->setCollisionFlags(flags);
         c.standalone->setWorldTransform(staticPose(c));
         world.addCollisionObject(c.standalone.get());
+        staticJoined(*c.standalone);
         // Sleeping keeps its bounds out of the per-step refresh.
         c.standalone->forceActivationState(ISLAND_SLEEPING);
         return;
@@ -311,8 +321,10 @@ void PhysicsWorld::Impl::updatePose(PhysicsColliderEntry& c) {
     ++colliderUpdates;
     if (!c.body) {
         if (!c.standalone) return;
+        staticLeft(*c.standalone);
         c.standalone->setWorldTransform(staticPose(c));
         world.updateSingleAabb(c.standalone.get());
+        staticJoined(*c.standalone);
         return;
     }
     btTransform local = localPose(c, *c.body);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -370,9 +371,19 @@ TEST_F(PhysicsWorldTest, TwoIdenticalRunsGiveBitIdenticalPoses) {
 
 // Rays aimed all around the surfaces of shapes of every kind, turned,
 // scaled and set off-centre, alone and as parts of a moving body, many of
-// them grazing: leaving out the exact test of the colliders a ray passes
-// clear of must not change one bit of any answer.
-class ClearRaySkip : public PhysicsFixture {
+// them grazing, among a ring of posts, while static colliders move, leave
+// and join between the batches: leaving out the exact test of the colliders
+// a ray passes clear of, or finding the candidates through the world's own
+// bounds instead of Bullet's broadphase, must not change one bit of any
+// answer.
+struct RayShortcut {
+    const char* name;
+    PhysicsWorldOptions options;
+};
+
+void PrintTo(const RayShortcut& c, std::ostream* out) { *out << c.name; }
+
+class RayShortcuts : public PhysicsFixture, public ::testing::WithParamInterface<RayShortcut> {
 protected:
     struct Answer {
         std::string object;   // "" = no hit
@@ -384,8 +395,8 @@ protected:
         int bodyHits = 0;
     };
 
-    Result castAll(bool skipsClear) {
-        freshWorld({.skipsClearRayTests = skipsClear});
+    Result castAll(PhysicsWorldOptions options) {
+        freshWorld(options);
         GameObject* slab = at("Slab", {0, 1, 8});
         slab->transform().setEulerAngles({10, 30, 0});
         slab->transform().setLocalScale({2, 1, 0.5f});
@@ -402,10 +413,16 @@ protected:
                 c.direction = axis;
             });
         }
+        for (int i = 0; i < 16; ++i) {
+            const float angle = static_cast<float>(i) * Mathf::kPi / 8;
+            GameObject* picket = at("Picket" + std::to_string(i), {9 * std::cos(angle), 0, 9 * std::sin(angle)});
+            picket->transform().setEulerAngles({0, static_cast<float>(i) * 11, 0});
+            addBox(picket, {0.3f, 3, 0.3f});
+        }
         GameObject* ground = at("Ground", {0, -3, 0});
         ground->transform().setEulerAngles({4, 0, -3});
         ground->addComponent<PlaneCollider>();
-        addBox(at("Zone", {0, 0, -6}), {2, 2, 2}, true);
+        BoxCollider* zone = addBox(at("Zone", {0, 0, -6}), {2, 2, 2}, true);
         GameObject* drone = at("Drone", {0, 0, 0});
         drone->transform().setEulerAngles({0, 45, 5});
         addBox(drone, {0.4f, 0.1f, 0.4f});
@@ -416,11 +433,22 @@ protected:
         addFreeBody(drone)->setVelocity({3, 0, 4});
         stepFrames(2);   // the moving body's bounds now reach ahead
 
-        const Vector3 targets[] = {{0, 1, 8}, {-6, 0, 4}, {6, 0, 0}, {6, 0, 3}, {6, 0, 6},
-                                   {0, -3, 0}, {0, 0, -6}, drone->transform().position()};
+        // The body first, before it moves on.
+        const Vector3 targets[] = {drone->transform().position(), {0, 1, 8}, {-6, 0, 4}, {6, 0, 0}, {6, 0, 3},
+                                   {6, 0, 6}, {0, -3, 0}, {0, 0, -6}, {9, 0, 0}, {0, 0, 9}};
         Random random(7);
         Result result;
-        for (const Vector3& target : targets)
+        int batch = 0;
+        for (const Vector3& target : targets) {
+            // Between batches, statics are placed anew, leave and join.
+            switch (batch++) {
+                case 2: ball->transform().setPosition({-5.5f, 0, 4}); break;
+                case 3: zone->setEnabled(false); break;
+                case 4: addBox(at("Late", {3, 0, -3}), {1, 2, 1}); break;
+                case 5: zone->setEnabled(true); break;
+                case 6: slab->transform().setEulerAngles({10, 35, 0}); break;
+                default: break;
+            }
             for (int i = 0; i < 150; ++i) {
                 Vector3 aim = target + Vector3{random.range(-2.0f, 2.0f), random.range(-2.0f, 2.0f),
                                                random.range(-2.0f, 2.0f)} * random.range(0.0f, 1.0f);
@@ -438,17 +466,19 @@ protected:
                 }
                 result.answers.push_back(a);
             }
+            stepFrames(1);   // Bullet sorts its resting statics into its other tree
+        }
         return result;
     }
 };
 
-TEST_F(ClearRaySkip, AnswersBitForBitAsTheFullTest) {
-    Result quick = castAll(true);
-    Result full = castAll(false);
+TEST_P(RayShortcuts, AnswerBitForBitAsBulletsFullTest) {
+    Result quick = castAll(GetParam().options);
+    Result full = castAll({.skipsClearRayTests = false, .usesOwnRayBounds = false});
     // Not vacuous: many rays hit, some of them the moving body's parts, and many missed.
-    EXPECT_GT(full.hits, 200);
+    EXPECT_GT(full.hits, 300);
     EXPECT_GT(full.bodyHits, 10);
-    EXPECT_LT(full.hits, static_cast<int>(full.answers.size()) - 200);
+    EXPECT_LT(full.hits, static_cast<int>(full.answers.size()) - 300);
     ASSERT_EQ(quick.answers.size(), full.answers.size());
     for (std::size_t i = 0; i < full.answers.size(); ++i) {
         EXPECT_EQ(quick.answers[i].object, full.answers[i].object) << "ray " << i;
@@ -456,5 +486,12 @@ TEST_F(ClearRaySkip, AnswersBitForBitAsTheFullTest) {
             << "ray " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Raycast, RayShortcuts,
+    ::testing::Values(RayShortcut{"ClearTestsSkipped", {.skipsClearRayTests = true, .usesOwnRayBounds = false}},
+                      RayShortcut{"OwnBounds", {.skipsClearRayTests = false, .usesOwnRayBounds = true}},
+                      RayShortcut{"Both", {.skipsClearRayTests = true, .usesOwnRayBounds = true}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
