@@ -309,6 +309,10 @@ struct PhysicsWorld::Impl {
     bool contains(const PhysicsColliderEntry& c, const btVector3& worldPoint) const;
     std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
     std::optional<RaycastHit> raycastSynced(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
+    // The segment a ray tests; false for a zero direction or a distance not above 0.
+    static bool segmentOf(const Ray& ray, btVector3& from, btVector3& to);
+    // Finds the static candidates of a batch of rays cast next.
+    void gatherStatics(std::span<const Ray> rays);
     void rayTest(const btVector3& from, const btVector3& to, RayCollector& collector);
     void rebuildRayTree();
 
@@ -322,6 +326,7 @@ struct PhysicsWorld::Impl {
     // colliders at the next cast once dirty.
     RayBoundsTree staticRayTree;
     bool isRayTreeDirty = true;
+    std::vector<RayBoundsTree::Candidate> rayCandidates;   // of the batch being cast
     std::vector<std::pair<int, PhysicsBodyEntry*>> movingBodies;   // writeBack's, kept for its room
     // Bullet's parts, in the order they must be built (and torn down in reverse).
     btDefaultCollisionConfiguration configuration;

@@ -12,6 +12,21 @@ BroadphaseRay::BroadphaseRay(const btVector3& rayFrom, const btVector3& rayTo) :
         signs[i] = inverseDirection[i] < 0.0;
     }
     lambdaMax = direction.dot(rayTo - rayFrom);
+    reachOf(rayFrom, rayTo, reach);
+}
+
+void BroadphaseRay::reachOf(const btVector3& rayFrom, const btVector3& rayTo, btVector3 reach[2]) {
+    // Far above the error of the slab test's few float operations, and of
+    // these, at any distance from the origin.
+    const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+    const btVector3 grow = slack + (rayTo - rayFrom).absolute() * btScalar(1e-3) +
+                           (rayFrom.absolute() + rayTo.absolute()) * btScalar(1e-5);
+    reach[0] = rayFrom;
+    reach[0].setMin(rayTo);
+    reach[0] -= grow;
+    reach[1] = rayFrom;
+    reach[1].setMax(rayTo);
+    reach[1] += grow;
 }
 
 void RayBoundsTree::clear() {
@@ -102,4 +117,29 @@ void RayBoundsTree::split(std::uint32_t node, std::uint32_t begin, std::uint32_t
     m_nodes[node].count = 0;
     split(left, begin, middle, depth + 1);
     split(left + 1, middle, end, depth + 1);
+}
+
+void RayBoundsTree::gather(const btVector3 reach[2], std::vector<Candidate>& into) const {
+    into.clear();
+    for (btCollisionObject* object : m_loose) into.push_back({nullptr, object});
+    for (const Item& item : m_joined)
+        if (BroadphaseRay::meet(reach, item.bounds)) into.push_back({item.bounds, item.object});
+    if (m_nodes.empty()) return;
+    std::uint32_t stack[kMaxDepth + 2];
+    int depth = 0;
+    stack[depth++] = 0;
+    while (depth > 0) {
+        const Node& node = m_nodes[stack[--depth]];
+        if (!BroadphaseRay::meet(reach, node.bounds)) continue;
+        if (node.count == 0) {
+            stack[depth++] = node.first;
+            stack[depth++] = node.first + 1;
+            continue;
+        }
+        for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
+            const Item& item = m_items[i];
+            if (item.object && (node.count == 1 || BroadphaseRay::meet(reach, item.bounds)))
+                into.push_back({item.bounds, item.object});
+        }
+    }
 }

@@ -16,8 +16,20 @@ struct BroadphaseRay {
     btVector3 inverseDirection;
     unsigned int signs[3];
     btScalar lambdaMax;
+    // The box around the segment, grown well beyond the slab test's float
+    // error: a box apart from it is one the slab test cannot pass, found
+    // with fewer operations.
+    btVector3 reach[2];
 
     BroadphaseRay(const btVector3& rayFrom, const btVector3& rayTo);
+    static void reachOf(const btVector3& rayFrom, const btVector3& rayTo, btVector3 reach[2]);
+
+    bool mayCross(const btVector3 bounds[2]) const { return meet(reach, bounds) && crosses(bounds); }
+
+    static bool meet(const btVector3 a[2], const btVector3 b[2]) {
+        return a[0].x() <= b[1].x() && b[0].x() <= a[1].x() && a[0].y() <= b[1].y() && b[0].y() <= a[1].y() &&
+               a[0].z() <= b[1].z() && b[0].z() <= a[1].z();
+    }
 
     bool crosses(const btVector3 bounds[2]) const {
         btScalar entry = 1;
@@ -32,15 +44,16 @@ struct BroadphaseRay {
 };
 
 // The static collision objects' broadphase bounds in a bounding-volume tree
-// of our own, for ray casts: a ray visits the few whose bounds it may cross
-// instead of walking both of Bullet's trees with a virtual call per node.
+// of our own, for ray casts: a batch of rays gathers the few objects whose
+// bounds the box around it meets, instead of each ray walking both of
+// Bullet's trees with a virtual call per node.
 //
-// The tree keeps each object's bounds as they were when it was built, and a
-// node's box holds its objects' boxes; a ray that crosses an object's
-// current bounds crosses every box around them (the slab test is monotonic
-// in the box), so as long as no object's bounds grew since the build, no
-// object Bullet would test is missed. Static bounds change only when the
-// world places an object anew, and the world rebuilds the tree then.
+// The tree keeps each object's bounds as they were when it joined, and a
+// node's box holds its objects' boxes. A ray that crosses an object's
+// current bounds meets every box around them, and the box around its
+// batch, so as long as no object's bounds grew since it joined, no object
+// Bullet would test is missed. Static bounds change only when the world
+// places an object anew, and the world has it leave and join again then.
 // Candidates still go through `crosses(object)` against their current
 // bounds, exactly as Bullet's walk would.
 class RayBoundsTree {
@@ -57,10 +70,18 @@ public:
     [[nodiscard]] bool join(btCollisionObject* object);
     [[nodiscard]] bool leave(const btCollisionObject* object);
 
-    // Calls visit(object) for each object whose bounds, as built, the ray
-    // crosses, and for each one of world-wide bounds, in no meaningful order.
-    template <class Visit>
-    void forEachCandidate(const BroadphaseRay& ray, Visit&& visit) const;
+    // An object some ray of a batch may cross, with its bounds as built
+    // (null for world-wide bounds, which every ray may cross).
+    struct Candidate {
+        const btVector3* bounds;
+        btCollisionObject* object;
+        // Whether `ray` may cross the object's bounds as built.
+        bool mayBeCrossedBy(const BroadphaseRay& ray) const { return !bounds || ray.mayCross(bounds); }
+    };
+    // Replaces `into` with the objects whose bounds, as built, meet the box
+    // `reach` (the box around a batch of rays), in no meaningful order. Valid
+    // until the tree next changes.
+    void gather(const btVector3 reach[2], std::vector<Candidate>& into) const;
 
 private:
     struct Item {
@@ -95,25 +116,3 @@ private:
     std::size_t m_changes = 0;
     std::vector<Node> m_nodes;
 };
-
-template <class Visit>
-void RayBoundsTree::forEachCandidate(const BroadphaseRay& ray, Visit&& visit) const {
-    for (btCollisionObject* object : m_loose) visit(*object);
-    for (const Item& item : m_joined)
-        if (ray.crosses(item.bounds)) visit(*item.object);
-    if (m_nodes.empty()) return;
-    std::uint32_t stack[kMaxDepth + 2];
-    int depth = 0;
-    stack[depth++] = 0;
-    while (depth > 0) {
-        const Node& node = m_nodes[stack[--depth]];
-        if (!ray.crosses(node.bounds)) continue;
-        if (node.count == 0) {
-            stack[depth++] = node.first;
-            stack[depth++] = node.first + 1;
-            continue;
-        }
-        for (std::uint32_t i = node.first; i < node.first + node.count; ++i)
-            if (m_items[i].object && (node.count == 1 || ray.crosses(m_items[i].bounds))) visit(*m_items[i].object);
-    }
-}

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -449,12 +451,28 @@ protected:
                 case 6: slab->transform().setEulerAngles({10, 35, 0}); break;
                 default: break;
             }
+            std::vector<PhysicsWorld::Ray> rays;
             for (int i = 0; i < 150; ++i) {
                 Vector3 aim = target + Vector3{random.range(-2.0f, 2.0f), random.range(-2.0f, 2.0f),
                                                random.range(-2.0f, 2.0f)} * random.range(0.0f, 1.0f);
                 Vector3 origin = target + Vector3{random.range(-9.0f, 9.0f), random.range(-2.0f, 4.0f),
                                                   random.range(-9.0f, 9.0f)};
-                auto hit = physics->raycast(origin, aim - origin, random.range(2.0f, 20.0f), random.value() < 0.5f);
+                rays.push_back({origin, aim - origin, random.range(2.0f, 20.0f), random.value() < 0.5f});
+            }
+            // Every other batch in threes, as a caller that casts a fan of rays.
+            std::vector<std::optional<RaycastHit>> hits(rays.size());
+            for (std::size_t i = 0; i < rays.size(); i += 3) {
+                const std::size_t n = std::min<std::size_t>(3, rays.size() - i);
+                if (batch % 2 == 0) {
+                    physics->raycasts(std::span(rays).subspan(i, n), std::span(hits).subspan(i, n));
+                } else {
+                    for (std::size_t k = i; k < i + n; ++k) {
+                        const PhysicsWorld::Ray& r = rays[k];
+                        hits[k] = physics->raycast(r.origin, r.direction, r.maxDistance, r.hitTriggers);
+                    }
+                }
+            }
+            for (const auto& hit : hits) {
                 Answer a;
                 if (hit) {
                     a.object = hit->gameObject->name();
