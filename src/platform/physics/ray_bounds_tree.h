@@ -35,7 +35,9 @@ struct BroadphaseRay {
         btScalar entry = 1;
         return btRayAabb2(from, inverseDirection, signs, bounds, entry, 0, lambdaMax);
     }
-    // A collision object's broadphase bounds: those Bullet's own walk tests.
+    // A collision object's broadphase bounds: those Bullet's own walk tests
+    // (the world's broadphase is a btDbvtBroadphase, whose proxies keep them
+    // in their tree leaf, grown ahead of a moving object).
     bool crosses(const btCollisionObject& object) const {
         const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
         const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
