@@ -53,6 +53,7 @@ bool surelyMisses(const PhysicsColliderEntry& c, const btTransform& pose, const 
 struct PhysicsWorld::Impl::RayCollector final : btCollisionWorld::RayResultCallback {
     bool hitsTriggers = true;
     bool skipsClear = true;
+    bool isChildByChild = false;
     btVector3 from;
     btVector3 to;
     std::vector<RayHit>& hits;   // the world's, so casts reuse its room
@@ -69,7 +70,8 @@ struct PhysicsWorld::Impl::RayCollector final : btCollisionWorld::RayResultCallb
         if (!hitsTriggers && t->collider && t->collider->isTrigger) return false;
         if (!skipsClear) return true;
         if (t->collider) return !surelyMisses(*t->collider, object->getWorldTransform(), from, to);
-        return !t->body || !missesAllSolids(*t->body, object->getWorldTransform());
+        // The world's own ray test leaves out the missed children one by one.
+        return !t->body || isChildByChild || !missesAllSolids(*t->body, object->getWorldTransform());
     }
 
     // Bullet tries every child of a body's compound with its exact test,
@@ -200,6 +202,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycastSynced(Vector3 origin, Vect
     RayCollector collector(rayHits, from, to);
     collector.hitsTriggers = hitTriggers;
     collector.skipsClear = skipsClearRayTests;
+    collector.isChildByChild = usesOwnRayBounds;
     // The exact ray against convex shapes; the default one is approximate.
     collector.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     if (usesOwnRayBounds)
