@@ -2,6 +2,7 @@
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, const PhysicsWorldOptions& options)
     : owner(&owner), skipsClearRayTests(options.skipsClearRayTests), usesOwnRayBounds(options.usesOwnRayBounds) {
+    spareColliders.reserve(kMaxSpareColliders);
     configuration.setPlaneConvexMultipointIterations(kPlanePerturbations, kPlaneWantedPoints);
     groundBox.m_swapped = true;
     for (BoxGroundContact::CreateFunc* f : {&boxGround, &groundBox}) {

@@ -60,6 +60,8 @@ struct BroadphaseRay {
 // bounds, exactly as Bullet's walk would.
 class RayBoundsTree {
 public:
+    RayBoundsTree() { m_joined.reserve(kMaxChanges + 1); }
+
     // Forgets every object; `add` them again and `build`.
     void clear();
     void add(btCollisionObject* object);
