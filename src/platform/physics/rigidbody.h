@@ -43,6 +43,8 @@ public:
     ~Rigidbody() override;
 
     Rigidbody() = default;
+    // A copy (a template instance) takes every field below, its watched
+    // ones bound to itself: a field added to the class is added there too.
     Rigidbody(const Rigidbody& other);
 
     // kg; values not above 0 are reported once and read as 1e-7
