@@ -215,7 +215,7 @@ public:
         Vector3 automatic;
         for (const Part& part : parts)
             automatic += fromBt(part.local.getOrigin()) * (totalVolume > 0 ? part.volume / totalVolume : 0);
-        m_centreOfMass = drone->centerOfMass.value_or(automatic);
+        m_centreOfMass = drone->centerOfMass->value_or(automatic);
         m_compound = std::make_unique<btCompoundShape>(false);
         const btTransform shift(btQuaternion::getIdentity(), toBt(-m_centreOfMass));
         for (const Part& part : parts) m_compound->addChildShape(shift * part.local, part.shape);

@@ -228,8 +228,8 @@ TEST_F(DroneFlight, FlightRecorderOverrideKeepsDragCentreOfMassAndConditioning) 
     EXPECT_EQ(body->angularDrag, 3.0f);
     EXPECT_GE(drone->currentDrag, drone->minDrag);
     EXPECT_EQ(body->drag, drone->currentDrag);
-    ASSERT_TRUE(body->centerOfMass.has_value());
-    EXPECT_EQ(*body->centerOfMass, drone->centerOfMass);
+    ASSERT_TRUE(body->centerOfMass->has_value());
+    EXPECT_EQ(*body->centerOfMass.get(), drone->centerOfMass);
     EXPECT_EQ(drone->Vertical_W, 1.0f);
 }
 

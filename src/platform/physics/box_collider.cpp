@@ -1,6 +1,7 @@
 #include "platform/physics/box_collider.h"
 
 #include "platform/fields/field_codec.h"
+#include "platform/physics/watched_field_codec.h"
 
 const ComponentType& BoxCollider::type() {
     static const ComponentType t = ComponentType::define<BoxCollider, Collider>("BoxCollider")

@@ -6,7 +6,10 @@
 class BoxCollider : public Collider {
 public:
     DRONESIM_COMPONENT(BoxCollider)
-    Vector3 size{1, 1, 1};   // full edge lengths, metres
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider& other) : Collider(other), size(*this, other.size) {}
+
+    WatchedField<Collider, Vector3> size{*this, Vector3{1, 1, 1}};   // full edge lengths, metres
 
     ColliderShape shape() const override;
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/capsule_collider.h"
 
 #include "platform/fields/field_codec.h"
+#include "platform/physics/watched_field_codec.h"
 
 const ComponentType& CapsuleCollider::type() {
     static const ComponentType t = ComponentType::define<CapsuleCollider, Collider>("CapsuleCollider")

@@ -7,9 +7,13 @@
 class CapsuleCollider : public Collider {
 public:
     DRONESIM_COMPONENT(CapsuleCollider)
-    float radius = 0.5f;   // metres
-    float height = 2;      // end to end, caps included, metres
-    int direction = 1;     // 0 = x, 1 = y, 2 = z; others are reported and read as y
+    CapsuleCollider() = default;
+    CapsuleCollider(const CapsuleCollider& other)
+        : Collider(other), radius(*this, other.radius), height(*this, other.height), direction(*this, other.direction) {}
+
+    WatchedField<Collider, float> radius{*this, 0.5f};   // metres
+    WatchedField<Collider, float> height{*this, 2.0f};   // end to end, caps included, metres
+    WatchedField<Collider, int> direction{*this, 1};     // 0 = x, 1 = y, 2 = z; others are reported and read as y
 
     ColliderShape shape() const override;
 };

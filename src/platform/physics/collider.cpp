@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include "platform/fields/field_codec.h"
+#include "platform/physics/watched_field_codec.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -12,6 +13,13 @@ const ComponentType& Collider::type() {
                                        .field("isTrigger", &Collider::isTrigger)
                                        .field("center", &Collider::center);
     return t;
+}
+
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger(*this, other.isTrigger), center(*this, other.center), m_link(other.m_link) {}
+
+void Collider::fieldWritten() {
+    if (m_link.world) m_link.world->colliderWritten(*this);
 }
 
 Collider::~Collider() {

@@ -3,6 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/vector3.h"
+#include "platform/physics/watched_field.h"
 
 class PhysicsWorld;
 class Rigidbody;
@@ -31,7 +32,10 @@ struct ColliderShape {
 // what it touched) and switching it on puts it back. Field changes, and the
 // object's lossy scale, are read at the next physics step or ray cast.
 //
-// A subclass that overrides onEnable or onDisable must call these.
+// A subclass that overrides onEnable or onDisable must call these. A
+// subclass keeps its shape's fields in WatchedFields bound to it, so the
+// world hears of their writes; one whose shape() reads anything else is
+// compared in full before every step and ray cast.
 class Collider : public Component {
 public:
     DRONESIM_COMPONENT(Collider)
@@ -39,9 +43,9 @@ public:
 
     // Switchable at run time: a trigger reports entries to onTriggerEnter /
     // Stay / Exit and lets everything through.
-    bool isTrigger = false;
+    WatchedField<Collider, bool> isTrigger{*this, false};
     // Offset of the shape's centre in the object's own axes (scaled with it).
-    Vector3 center{0, 0, 0};
+    WatchedField<Collider, Vector3> center{*this, Vector3{0, 0, 0}};
 
     // The body this collider is part of; null when static or outside a world.
     Rigidbody* attachedRigidbody() const;
@@ -53,10 +57,13 @@ public:
 
 protected:
     Collider() = default;
-    Collider(const Collider&) = default;
+    Collider(const Collider& other);
 
 private:
     friend class PhysicsWorld;
+    template <class, class>
+    friend class WatchedField;
+    void fieldWritten();
 
     // Runtime link to the world; a copy (a template instance) starts unlinked.
     struct Link {

@@ -1,7 +1,8 @@
 #include "platform/physics/physics_world_impl.h"
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, const PhysicsWorldOptions& options)
-    : owner(&owner), skipsClearRayTests(options.skipsClearRayTests) {
+    : owner(&owner), skipsClearRayTests(options.skipsClearRayTests), usesOwnRayBounds(options.usesOwnRayBounds) {
+    spareColliders.reserve(kMaxSpareColliders);
     configuration.setPlaneConvexMultipointIterations(kPlanePerturbations, kPlaneWantedPoints);
     groundBox.m_swapped = true;
     for (BoxGroundContact::CreateFunc* f : {&boxGround, &groundBox}) {
@@ -126,6 +127,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 directio
 void PhysicsWorld::raycasts(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits) {
     assert(rays.size() == hits.size());
     m_impl->sync();
+    m_impl->gatherStatics(rays);
     for (std::size_t i = 0; i < rays.size() && i < hits.size(); ++i)
         hits[i] = m_impl->raycastSynced(rays[i].origin, rays[i].direction, rays[i].maxDistance, rays[i].hitTriggers);
 }
@@ -163,6 +165,14 @@ Rigidbody* PhysicsWorld::attachedBody(const Collider& collider) const {
     PhysicsColliderEntry* entry = collider.m_link.entry;
     PhysicsBodyEntry* body = entry ? m_impl->findBody(entry->object) : nullptr;
     return body ? body->component : nullptr;
+}
+
+void PhysicsWorld::colliderWritten(Collider& collider) {
+    if (PhysicsColliderEntry* entry = collider.m_link.entry) m_impl->colliderWritten(*entry);
+}
+
+void PhysicsWorld::bodyWritten(Rigidbody& body) {
+    if (PhysicsBodyEntry* entry = body.m_link.entry) entry->isFieldWritten = true;
 }
 
 void PhysicsWorld::setSweeping(Rigidbody* body) { m_impl->sweepingBody = body; }

@@ -29,6 +29,12 @@ struct PhysicsWorldOptions {
     // a compound body, which Bullet tests one by one. Off only to compare
     // against the full test.
     bool skipsClearRayTests = true;
+    // Ray casts find the static colliders they may cross through a tree of
+    // their bounds kept by the world, and test the bodies one by one, instead
+    // of walking Bullet's broadphase: the same objects get Bullet's exact
+    // test, so the same hits bit for bit. Off only to compare against
+    // Bullet's walk.
+    bool usesOwnRayBounds = true;
 };
 
 // The rigid-body world (Bullet inside), an engine service: add one with
@@ -94,6 +100,9 @@ private:
     Vector3 velocity(const Rigidbody& body, bool isAngular);
     void setVelocity(Rigidbody& body, Vector3 value, bool isAngular);
     Rigidbody* attachedBody(const Collider& collider) const;
+    // A watched field of the component was written.
+    void colliderWritten(Collider& collider);
+    void bodyWritten(Rigidbody& body);
     // Marks the next placement of `body` as a sweep (movePosition), not a jump.
     void setSweeping(Rigidbody* body);
 

@@ -28,6 +28,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/plane_collider.h"
+#include "platform/physics/ray_bounds_tree.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -105,8 +106,10 @@ struct PhysicsColliderEntry {
     bool isRemoved = false;
     bool needsRebuild = true;
     bool isPoseDirty = false;
+    bool isFieldWritten = false;
 
-    // As built into Bullet; the component's fields are compared against these.
+    // As built into Bullet; the component's fields are compared against these
+    // when they were written.
     ColliderShape builtShape;
     Vector3 builtCenter;
     Vector3 builtScale;
@@ -148,6 +151,7 @@ struct PhysicsBodyEntry {
 
     bool isShapeDirty = true;
     bool isPlacementDirty = true;
+    bool isFieldWritten = true;   // a watched field of the component, since the last sync
     bool isJump = true;   // the pending placement teleports (not a movePosition sweep)
 
     // Velocities of a kinematic body, as game code set them.
@@ -190,49 +194,14 @@ struct PhysicsWorld::Impl {
     };
     enum class Phase { Enter, Stay, Exit };
 
-    // A collider's fields as last built, kept apart from its entry so the
-    // check before every ray cast walks one compact list.
-    // The engine's own collider kinds are read without the virtual call;
-    // any other subclass through shape().
-    enum class Kind { Box, Sphere, Capsule, Plane, Other };
-    struct FieldWatch {
-        const Collider* component = nullptr;
-        PhysicsColliderEntry* entry = nullptr;
-        std::uint64_t id = 0;
-        Kind kind = Kind::Other;
-        ColliderShape shape;
-        Vector3 center;
-        bool isTrigger = false;
-
-        static Kind kindOf(const Collider& c) {
-            const std::type_info& t = typeid(c);
-            if (t == typeid(BoxCollider)) return Kind::Box;
-            if (t == typeid(SphereCollider)) return Kind::Sphere;
-            if (t == typeid(CapsuleCollider)) return Kind::Capsule;
-            if (t == typeid(PlaneCollider)) return Kind::Plane;
-            return Kind::Other;
-        }
-        bool hasChanged() const {
-            if (component->center != center || component->isTrigger != isTrigger) return true;
-            switch (kind) {
-                case Kind::Box: return static_cast<const BoxCollider*>(component)->size != shape.size;
-                case Kind::Sphere: return !(static_cast<const SphereCollider*>(component)->radius == shape.radius);
-                case Kind::Capsule: {
-                    const auto* capsule = static_cast<const CapsuleCollider*>(component);
-                    return !(capsule->radius == shape.radius && capsule->height == shape.height &&
-                             capsule->direction == shape.direction);
-                }
-                case Kind::Plane: return false;
-                case Kind::Other: break;
-            }
-            return component->shape() != shape;
-        }
-        void take(const Collider& f, const ColliderShape& built) {
-            shape = built;
-            center = f.center;
-            isTrigger = f.isTrigger;
-        }
-    };
+    // Whether the world hears of every write to the fields that make the
+    // collider's shape: true for the engine's own kinds, whose fields are
+    // WatchedFields; a subclass of another kind may read anything in shape().
+    static bool isWatchedKind(const Collider& c) {
+        const std::type_info& t = typeid(c);
+        return t == typeid(BoxCollider) || t == typeid(SphereCollider) || t == typeid(CapsuleCollider) ||
+               t == typeid(PlaneCollider);
+    }
 
     // Decides which Bullet objects are ever tested against each other.
     struct PairFilter final : btOverlapFilterCallback {
@@ -284,8 +253,7 @@ struct PhysicsWorld::Impl {
     void addBody(Rigidbody& r);
     void removeBody(Rigidbody& r);
     void addCollider(Collider& c);
-    std::vector<FieldWatch>::iterator watchAt(std::uint64_t id);
-    FieldWatch& watchOf(const PhysicsColliderEntry& c) { return *watchAt(c.id); }
+    void colliderWritten(PhysicsColliderEntry& c);
 
     void removeCollider(Collider& c);
 
@@ -295,6 +263,10 @@ struct PhysicsWorld::Impl {
     void sync();
     void refreshCollider(PhysicsColliderEntry& c);
     void dropPresence(PhysicsColliderEntry& c);
+    // A static collider's Bullet object entered or left the world, or (both)
+    // its bounds changed: the ray casts' tree follows.
+    void staticJoined(btCollisionObject& o);
+    void staticLeft(const btCollisionObject& o);
     void reportBadSize(PhysicsColliderEntry& c, const std::string& what);
     std::unique_ptr<btCollisionShape> makeShape(PhysicsColliderEntry& c, const ColliderShape& s, Vector3 scale);
     void rebuildCollider(PhysicsColliderEntry& c);
@@ -337,12 +309,24 @@ struct PhysicsWorld::Impl {
     bool contains(const PhysicsColliderEntry& c, const btVector3& worldPoint) const;
     std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
     std::optional<RaycastHit> raycastSynced(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
+    // The segment a ray tests; false for a zero direction or a distance not above 0.
+    static bool segmentOf(const Ray& ray, btVector3& from, btVector3& to);
+    // Finds the static candidates of a batch of rays cast next.
+    void gatherStatics(std::span<const Ray> rays);
+    void rayTest(const btVector3& from, const btVector3& to, RayCollector& collector);
+    void rebuildRayTree();
 
     // State.
 
     PhysicsWorld* owner;
     bool skipsClearRayTests = true;
+    bool usesOwnRayBounds = true;
     std::vector<RayHit> rayHits;
+    // The static colliders' Bullet objects, for ray casts; rebuilt from the
+    // colliders at the next cast once dirty.
+    RayBoundsTree staticRayTree;
+    bool isRayTreeDirty = true;
+    std::vector<RayBoundsTree::Candidate> rayCandidates;   // of the batch being cast
     std::vector<std::pair<int, PhysicsBodyEntry*>> movingBodies;   // writeBack's, kept for its room
     // Bullet's parts, in the order they must be built (and torn down in reverse).
     btDefaultCollisionConfiguration configuration;
@@ -359,13 +343,20 @@ struct PhysicsWorld::Impl {
     // Registered entries, by id (creation order of the components).
     std::vector<std::unique_ptr<PhysicsBodyEntry>> bodies;
     std::vector<std::unique_ptr<PhysicsColliderEntry>> colliders;
-    std::vector<FieldWatch> watches;   // one per registered collider, by id
-    // Colliders whose object moved since the last sync, in no useful order.
+    // Registered colliders of kinds whose shape() the world cannot watch:
+    // their shapes are compared at every sync.
+    std::vector<PhysicsColliderEntry*> unwatched;
+    // Colliders whose object moved or whose fields were written since the
+    // last sync, in no useful order.
     std::vector<PhysicsColliderEntry*> moved;
     std::uint64_t colliderUpdates = 0;
     // Left the world; kept until no report of the current step can name them.
     std::vector<std::unique_ptr<PhysicsBodyEntry>> removedBodies;
     std::vector<std::unique_ptr<PhysicsColliderEntry>> removedColliders;
+    // Released collider entries, reset, for the next collider to join: a
+    // gate's detector leaves and another joins at every pass.
+    std::vector<std::unique_ptr<PhysicsColliderEntry>> spareColliders;
+    static constexpr std::size_t kMaxSpareColliders = 16;
     // Looked up by object, never iterated in an order that matters.
     std::unordered_map<const GameObject*, std::unique_ptr<Tracker>> trackers;
     // Released trackers with their map nodes, reused by the next object to

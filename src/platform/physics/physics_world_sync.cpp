@@ -78,7 +78,13 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& r) {
 void PhysicsWorld::Impl::addCollider(Collider& c) {
     if (c.m_link.entry) return;
     if (c.m_link.id == 0) c.m_link.id = nextId++;
-    auto entry = std::make_unique<PhysicsColliderEntry>();
+    std::unique_ptr<PhysicsColliderEntry> entry;
+    if (spareColliders.empty()) {
+        entry = std::make_unique<PhysicsColliderEntry>();
+    } else {
+        entry = std::move(spareColliders.back());
+        spareColliders.pop_back();
+    }
     entry->component = &c;
     entry->object = c.gameObject();
     entry->id = c.m_link.id;
@@ -86,20 +92,15 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     c.m_link.entry = entry.get();
     c.m_link.world = owner;
     trackerFor(*entry->object).colliders.push_back(entry.get());
-    FieldWatch watch;
-    watch.component = &c;
-    watch.entry = entry.get();
-    watch.id = entry->id;
-    watch.kind = FieldWatch::kindOf(c);
-    watch.take(c, c.shape());
-    watches.insert(watchAt(entry->id), watch);
+    if (!isWatchedKind(c)) unwatched.push_back(entry.get());
     insertById(colliders, std::move(entry));
     isTopologyDirty = true;
 }
 
-std::vector<PhysicsWorld::Impl::FieldWatch>::iterator PhysicsWorld::Impl::watchAt(std::uint64_t id) {
-    return std::lower_bound(watches.begin(), watches.end(), id,
-                            [](const FieldWatch& w, std::uint64_t key) { return w.id < key; });
+void PhysicsWorld::Impl::colliderWritten(PhysicsColliderEntry& c) {
+    if (c.isFieldWritten) return;
+    c.isFieldWritten = true;
+    moved.push_back(&c);
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
@@ -110,7 +111,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
     dropPresence(*entry);
     entry->isRemoved = true;
     std::erase_if(touching, [&](const TouchingPair& p) { return p.a == entry || p.b == entry; });
-    watches.erase(watchAt(entry->id));
+    std::erase(unwatched, entry);
     std::erase(moved, entry);
     std::erase(trackers[entry->object]->colliders, entry);
     releaseTracker(*entry->object);
@@ -140,8 +141,7 @@ PhysicsBodyEntry* PhysicsWorld::Impl::findBody(const GameObject* object) const {
 // Applies every change made since the last call: joins and leaves, field
 // changes, moved objects. Runs before each step and each ray cast, so it
 // touches only what changed: the moved colliders come from the transform
-// listeners; public fields cannot announce a write, so each collider's
-// fields are compared with what was built, from a compact copy.
+// listeners, the written ones from their watched fields.
 // Whatever changed is brought up to date in id order, the order a full
 // pass would take, so Bullet sees the same calls as ever.
 void PhysicsWorld::Impl::sync() {
@@ -149,13 +149,12 @@ void PhysicsWorld::Impl::sync() {
         for (auto& c : colliders) refreshCollider(*c);
         isTopologyDirty = false;
     } else {
-        for (const FieldWatch& w : watches)
-            if (w.hasChanged()) {
-                w.entry->needsRebuild = true;
-                moved.push_back(w.entry);
-            }
-        std::sort(moved.begin(), moved.end(), [](const auto* x, const auto* y) { return x->id < y->id; });
-        moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+        for (PhysicsColliderEntry* c : unwatched)
+            if (c->component->shape() != c->builtShape) colliderWritten(*c);
+        if (moved.size() > 1) {
+            std::sort(moved.begin(), moved.end(), [](const auto* x, const auto* y) { return x->id < y->id; });
+            moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+        }
         for (PhysicsColliderEntry* c : moved) refreshCollider(*c);
     }
     moved.clear();
@@ -163,6 +162,12 @@ void PhysicsWorld::Impl::sync() {
     // Reports of this step may still name removed entries.
     if (!isDispatching) {
         removedBodies.clear();
+        for (auto& entry : removedColliders) {
+            if (spareColliders.size() >= kMaxSpareColliders) break;
+            // Reset now, so a spare holds no Bullet shape and reads as new.
+            *entry = PhysicsColliderEntry{};
+            spareColliders.push_back(std::move(entry));
+        }
         removedColliders.clear();
     }
 }
@@ -188,16 +193,26 @@ void PhysicsWorld::Impl::refreshCollider(PhysicsColliderEntry& c) {
     else if (c.isPoseDirty)
         updatePose(c);
     c.isPoseDirty = false;
+    c.isFieldWritten = false;
 }
 
 // Takes the collider's Bullet part out of the world (a body's compound is
 // rebuilt at its next sync).
 void PhysicsWorld::Impl::dropPresence(PhysicsColliderEntry& c) {
     if (c.standalone) {
+        if (!c.body) staticLeft(*c.standalone);
         if (inWorld(*c.standalone)) world.removeCollisionObject(c.standalone.get());
         c.standalone.reset();
     }
     if (c.body) c.body->isShapeDirty = true;
+}
+
+void PhysicsWorld::Impl::staticJoined(btCollisionObject& o) {
+    if (!isRayTreeDirty && !staticRayTree.join(&o)) isRayTreeDirty = true;
+}
+
+void PhysicsWorld::Impl::staticLeft(const btCollisionObject& o) {
+    if (!isRayTreeDirty && !staticRayTree.leave(&o)) isRayTreeDirty = true;
 }
 
 void PhysicsWorld::Impl::reportBadSize(PhysicsColliderEntry& c, const std::string& what) {
@@ -266,7 +281,6 @@ void PhysicsWorld::Impl::rebuildCollider(PhysicsColliderEntry& c) {
     c.isTrigger = f.isTrigger;
     c.builtScale = absolute(f.transform().lossyScale());
     c.needsRebuild = false;
-    watchOf(c).take(f, c.builtShape);
     ++colliderUpdates;
     if (c.builtShape.kind == ColliderShapeKind::Plane && c.body) {
         if (!c.hasReportedPlaneOnBody)
@@ -285,6 +299,7 @@ void PhysicsWorld::Impl::rebuildCollider(PhysicsColliderEntry& c) {
         c.standalone->setCollisionFlags(flags);
         c.standalone->setWorldTransform(staticPose(c));
         world.addCollisionObject(c.standalone.get());
+        staticJoined(*c.standalone);
         // Sleeping keeps its bounds out of the per-step refresh.
         c.standalone->forceActivationState(ISLAND_SLEEPING);
         return;
@@ -306,8 +321,10 @@ void PhysicsWorld::Impl::updatePose(PhysicsColliderEntry& c) {
     ++colliderUpdates;
     if (!c.body) {
         if (!c.standalone) return;
+        staticLeft(*c.standalone);
         c.standalone->setWorldTransform(staticPose(c));
         world.updateSingleAabb(c.standalone.get());
+        staticJoined(*c.standalone);
         return;
     }
     btTransform local = localPose(c, *c.body);
@@ -362,10 +379,12 @@ float PhysicsWorld::Impl::safeDrag(PhysicsBodyEntry& b, float drag) {
 
 void PhysicsWorld::Impl::syncBody(PhysicsBodyEntry& b) {
     if (b.isRemoved) return;
+    if (b.body && !b.isFieldWritten && !b.isShapeDirty && !b.isPlacementDirty) return;
+    b.isFieldWritten = false;
     Rigidbody& r = *b.component;
     if (!b.body) createBody(b);
     if (r.isKinematic != b.isKinematic) switchKinematic(b, r.isKinematic);
-    if (r.centerOfMass != b.explicitCenterOfMass) b.isShapeDirty = true;
+    if (r.centerOfMass.get() != b.explicitCenterOfMass) b.isShapeDirty = true;
     if (b.isShapeDirty)
         rebuildCompound(b);
     else if (!(r.mass == b.massField))

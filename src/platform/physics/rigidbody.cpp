@@ -1,6 +1,7 @@
 #include "platform/physics/rigidbody.h"
 
 #include "platform/fields/field_codec.h"
+#include "platform/physics/watched_field_codec.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -18,6 +19,20 @@ const ComponentType& Rigidbody::type() {
                                        .state("velocity", &Rigidbody::velocity)
                                        .state("angularVelocity", &Rigidbody::angularVelocity);
     return t;
+}
+
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : Component(other),
+      mass(*this, other.mass),
+      drag(other.drag),
+      angularDrag(other.angularDrag),
+      useGravity(other.useGravity),
+      isKinematic(*this, other.isKinematic),
+      centerOfMass(*this, other.centerOfMass),
+      m_link(other.m_link) {}
+
+void Rigidbody::fieldWritten() {
+    if (m_link.world) m_link.world->bodyWritten(*this);
 }
 
 Rigidbody::~Rigidbody() {

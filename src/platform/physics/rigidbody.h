@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
+#include "platform/physics/watched_field.h"
 
 class PhysicsWorld;
 struct PhysicsBodyEntry;
@@ -32,23 +33,31 @@ enum class ForceMode {
 // body there and keeps its velocities.
 //
 // The public fields may be changed at any time; they are read at the next step
-// or the next call on this body. Velocities are world vectors of the centre of
+// or the next call on this body. Those that change the Bullet body are
+// WatchedFields, so the world hears of their writes; drag and gravity are read
+// afresh at every step. Velocities are world vectors of the centre of
 // mass (m/s, rad/s); a positive rate about the right axis lowers the nose.
 class Rigidbody : public Component {
 public:
     DRONESIM_COMPONENT(Rigidbody)
     ~Rigidbody() override;
 
-    float mass = 1;            // kg; values not above 0 are reported once and read as 1e-7
+    Rigidbody() = default;
+    // A copy (a template instance) takes every field below, its watched
+    // ones bound to itself: a field added to the class is added there too.
+    Rigidbody(const Rigidbody& other);
+
+    // kg; values not above 0 are reported once and read as 1e-7
+    WatchedField<Rigidbody, float> mass{*this, 1.0f};
     float drag = 0;            // per second, in the formula above; negative reads as 0
     float angularDrag = 0.05f; // likewise
     bool useGravity = true;
     // Moved only by placement (transform writes, setPosition, movePosition);
     // forces and gravity are ignored and velocities are only stored.
-    bool isKinematic = false;
+    WatchedField<Rigidbody, bool> isKinematic{*this, false};
     // Centre of mass in the object's own axes; empty = from the solid
     // colliders (their volume-weighted centre).
-    std::optional<Vector3> centerOfMass;
+    WatchedField<Rigidbody, std::optional<Vector3>> centerOfMass{*this, std::nullopt};
 
     Vector3 velocity() const;
     void setVelocity(Vector3 metresPerSecond);
@@ -77,6 +86,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+    template <class, class>
+    friend class WatchedField;
+    void fieldWritten();
 
     struct PointForce {
         Vector3 force;

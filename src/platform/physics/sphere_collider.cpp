@@ -1,6 +1,7 @@
 #include "platform/physics/sphere_collider.h"
 
 #include "platform/fields/field_codec.h"
+#include "platform/physics/watched_field_codec.h"
 
 const ComponentType& SphereCollider::type() {
     static const ComponentType t = ComponentType::define<SphereCollider, Collider>("SphereCollider")

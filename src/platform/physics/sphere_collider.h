@@ -6,7 +6,10 @@
 class SphereCollider : public Collider {
 public:
     DRONESIM_COMPONENT(SphereCollider)
-    float radius = 0.5f;   // metres
+    SphereCollider() = default;
+    SphereCollider(const SphereCollider& other) : Collider(other), radius(*this, other.radius) {}
+
+    WatchedField<Collider, float> radius{*this, 0.5f};   // metres
 
     ColliderShape shape() const override;
 };

@@ -1,12 +1,16 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "physics_fixture.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/math/mathf.h"
 
@@ -178,6 +182,42 @@ TEST_F(RaycastTest, KinematicBodyIsHitWhereItWasPlaced) {
     EXPECT_NEAR(hit->distance, 1.5f, 1e-3);
 }
 
+// Gate detectors take turns: at every pass one leaves the world and another
+// joins, the joining one in the room the other left. Each must count as
+// itself, with nothing carried over from the one before.
+TEST_F(RaycastTest, CollidersTakingTurnsEachCountAsThemselves) {
+    GameObject* first = at("First", {0, 5, 5});
+    BoxCollider* firstBox = addBox(first, {-1, 1, 1});
+    GameObject* second = at("Second", {0, 5, 8});
+    SphereCollider* secondSphere = addSphere(second, 1, true);
+    secondSphere->setEnabled(false);
+    stepFrames(1);
+    ASSERT_TRUE(logged().contains(LogLevel::Error, "BoxCollider size (-1, 1, 1) is negative or not a number: using its magnitude (0 if not a number)"));
+
+    for (int pass = 0; pass < 6; ++pass) {
+        const bool isFirst = pass % 2 == 0;
+        firstBox->setEnabled(isFirst);
+        secondSphere->setEnabled(!isFirst);
+        stepFrames(1);
+        auto hit = physics->raycast({0, 5, 0}, Vector3::forward(), 100);
+        ASSERT_TRUE(hit) << pass;
+        EXPECT_EQ(hit->gameObject, isFirst ? first : second) << pass;
+        EXPECT_NEAR(hit->distance, isFirst ? 4.5f : 7.0f, 1e-3f) << pass;
+        EXPECT_EQ(hit->collider->isTrigger, !isFirst) << pass;
+        EXPECT_EQ(physics->raycast({0, 5, 0}, Vector3::forward(), 100, false).has_value(), isFirst) << pass;
+    }
+
+    // A newcomer's bad size is its own to report, whatever joined before it.
+    logged().clear();
+    addBox(at("Newcomer", {0, 5, 3}), {1, -2, 1});
+    stepFrames(1);
+    EXPECT_TRUE(logged().contains(LogLevel::Error, "BoxCollider size (1, -2, 1) is negative or not a number: using its magnitude (0 if not a number)"));
+    auto hit = physics->raycast({0, 5, 0}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name(), "Newcomer");
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+}
+
 TEST_F(RaycastTest, CollidersThatNeitherMoveNorChangeCostNoUpdate) {
     ASSERT_TRUE(physics->raycast({0, 0, 0}, Vector3::forward(), 100));
     stepFrames(1);
@@ -333,9 +373,19 @@ TEST_F(PhysicsWorldTest, TwoIdenticalRunsGiveBitIdenticalPoses) {
 
 // Rays aimed all around the surfaces of shapes of every kind, turned,
 // scaled and set off-centre, alone and as parts of a moving body, many of
-// them grazing: leaving out the exact test of the colliders a ray passes
-// clear of must not change one bit of any answer.
-class ClearRaySkip : public PhysicsFixture {
+// them grazing, among a ring of posts, while static colliders move, leave
+// and join between the batches: leaving out the exact test of the colliders
+// a ray passes clear of, or finding the candidates through the world's own
+// bounds instead of Bullet's broadphase, must not change one bit of any
+// answer.
+struct RayShortcut {
+    const char* name;
+    PhysicsWorldOptions options;
+};
+
+void PrintTo(const RayShortcut& c, std::ostream* out) { *out << c.name; }
+
+class RayShortcuts : public PhysicsFixture, public ::testing::WithParamInterface<RayShortcut> {
 protected:
     struct Answer {
         std::string object;   // "" = no hit
@@ -347,8 +397,8 @@ protected:
         int bodyHits = 0;
     };
 
-    Result castAll(bool skipsClear) {
-        freshWorld({.skipsClearRayTests = skipsClear});
+    Result castAll(PhysicsWorldOptions options) {
+        freshWorld(options);
         GameObject* slab = at("Slab", {0, 1, 8});
         slab->transform().setEulerAngles({10, 30, 0});
         slab->transform().setLocalScale({2, 1, 0.5f});
@@ -365,10 +415,16 @@ protected:
                 c.direction = axis;
             });
         }
+        for (int i = 0; i < 16; ++i) {
+            const float angle = static_cast<float>(i) * Mathf::kPi / 8;
+            GameObject* picket = at("Picket" + std::to_string(i), {9 * std::cos(angle), 0, 9 * std::sin(angle)});
+            picket->transform().setEulerAngles({0, static_cast<float>(i) * 11, 0});
+            addBox(picket, {0.3f, 3, 0.3f});
+        }
         GameObject* ground = at("Ground", {0, -3, 0});
         ground->transform().setEulerAngles({4, 0, -3});
         ground->addComponent<PlaneCollider>();
-        addBox(at("Zone", {0, 0, -6}), {2, 2, 2}, true);
+        BoxCollider* zone = addBox(at("Zone", {0, 0, -6}), {2, 2, 2}, true);
         GameObject* drone = at("Drone", {0, 0, 0});
         drone->transform().setEulerAngles({0, 45, 5});
         addBox(drone, {0.4f, 0.1f, 0.4f});
@@ -379,17 +435,44 @@ protected:
         addFreeBody(drone)->setVelocity({3, 0, 4});
         stepFrames(2);   // the moving body's bounds now reach ahead
 
-        const Vector3 targets[] = {{0, 1, 8}, {-6, 0, 4}, {6, 0, 0}, {6, 0, 3}, {6, 0, 6},
-                                   {0, -3, 0}, {0, 0, -6}, drone->transform().position()};
+        // The body first, before it moves on.
+        const Vector3 targets[] = {drone->transform().position(), {0, 1, 8}, {-6, 0, 4}, {6, 0, 0}, {6, 0, 3},
+                                   {6, 0, 6}, {0, -3, 0}, {0, 0, -6}, {9, 0, 0}, {0, 0, 9}};
         Random random(7);
         Result result;
-        for (const Vector3& target : targets)
+        int batch = 0;
+        for (const Vector3& target : targets) {
+            // Between batches, statics are placed anew, leave and join.
+            switch (batch++) {
+                case 2: ball->transform().setPosition({-5.5f, 0, 4}); break;
+                case 3: zone->setEnabled(false); break;
+                case 4: addBox(at("Late", {3, 0, -3}), {1, 2, 1}); break;
+                case 5: zone->setEnabled(true); break;
+                case 6: slab->transform().setEulerAngles({10, 35, 0}); break;
+                default: break;
+            }
+            std::vector<PhysicsWorld::Ray> rays;
             for (int i = 0; i < 150; ++i) {
                 Vector3 aim = target + Vector3{random.range(-2.0f, 2.0f), random.range(-2.0f, 2.0f),
                                                random.range(-2.0f, 2.0f)} * random.range(0.0f, 1.0f);
                 Vector3 origin = target + Vector3{random.range(-9.0f, 9.0f), random.range(-2.0f, 4.0f),
                                                   random.range(-9.0f, 9.0f)};
-                auto hit = physics->raycast(origin, aim - origin, random.range(2.0f, 20.0f), random.value() < 0.5f);
+                rays.push_back({origin, aim - origin, random.range(2.0f, 20.0f), random.value() < 0.5f});
+            }
+            // Every other batch in threes, as a caller that casts a fan of rays.
+            std::vector<std::optional<RaycastHit>> hits(rays.size());
+            for (std::size_t i = 0; i < rays.size(); i += 3) {
+                const std::size_t n = std::min<std::size_t>(3, rays.size() - i);
+                if (batch % 2 == 0) {
+                    physics->raycasts(std::span(rays).subspan(i, n), std::span(hits).subspan(i, n));
+                } else {
+                    for (std::size_t k = i; k < i + n; ++k) {
+                        const PhysicsWorld::Ray& r = rays[k];
+                        hits[k] = physics->raycast(r.origin, r.direction, r.maxDistance, r.hitTriggers);
+                    }
+                }
+            }
+            for (const auto& hit : hits) {
                 Answer a;
                 if (hit) {
                     a.object = hit->gameObject->name();
@@ -401,17 +484,19 @@ protected:
                 }
                 result.answers.push_back(a);
             }
+            stepFrames(1);   // Bullet sorts its resting statics into its other tree
+        }
         return result;
     }
 };
 
-TEST_F(ClearRaySkip, AnswersBitForBitAsTheFullTest) {
-    Result quick = castAll(true);
-    Result full = castAll(false);
+TEST_P(RayShortcuts, AnswerBitForBitAsBulletsFullTest) {
+    Result quick = castAll(GetParam().options);
+    Result full = castAll({.skipsClearRayTests = false, .usesOwnRayBounds = false});
     // Not vacuous: many rays hit, some of them the moving body's parts, and many missed.
-    EXPECT_GT(full.hits, 200);
+    EXPECT_GT(full.hits, 300);
     EXPECT_GT(full.bodyHits, 10);
-    EXPECT_LT(full.hits, static_cast<int>(full.answers.size()) - 200);
+    EXPECT_LT(full.hits, static_cast<int>(full.answers.size()) - 300);
     ASSERT_EQ(quick.answers.size(), full.answers.size());
     for (std::size_t i = 0; i < full.answers.size(); ++i) {
         EXPECT_EQ(quick.answers[i].object, full.answers[i].object) << "ray " << i;
@@ -419,5 +504,12 @@ TEST_F(ClearRaySkip, AnswersBitForBitAsTheFullTest) {
             << "ray " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Raycast, RayShortcuts,
+    ::testing::Values(RayShortcut{"ClearTestsSkipped", {.skipsClearRayTests = true, .usesOwnRayBounds = false}},
+                      RayShortcut{"OwnBounds", {.skipsClearRayTests = false, .usesOwnRayBounds = true}},
+                      RayShortcut{"Both", {.skipsClearRayTests = true, .usesOwnRayBounds = true}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
