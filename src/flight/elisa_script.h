@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "platform/math/quaternion.h"
 
 class DroneMovement;
 class GameObject;
@@ -49,6 +51,10 @@ public:
     void RotationDifferentials();
 
     void awake() override;
+
+private:
+    // The blades' turns for the current elisaAngle; made again when it changes.
+    std::optional<Quaternion::YawSweep> m_sweep;
 };
 
 // The blade spinner as scenes use it: ElisaScript run every rendered frame.
