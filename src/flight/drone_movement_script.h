@@ -346,6 +346,12 @@ private:
         std::shared_ptr<FlightExchange> exchange;
     };
     ExchangeHolder m_exchange;
+    // The workers' inputs as last published. Every member is rewritten at
+    // each publishing; they are kept so that a curve that stays the same is
+    // copied without touching its reference count.
+    MotorsCycleInputs m_motorsInputs;
+    DragCycleInputs m_dragInputs;
+    RotationCycleInputs m_rotationInputs;
     // The health factors as last taken from the motor worker: a field that
     // differs from them at publishing time was written by the main thread.
     std::array<float, kMotorCount> m_takenHealth{1, 1, 1, 1};

@@ -10,6 +10,15 @@ void FlightExchange::publishMotors(const MotorsCycleInputs& in) {
 }
 
 void FlightExchange::publishDrag(const DragCycleInputs& in) {
+    {
+        // The same curve (every step but a profile switch): the copy releases
+        // nothing, so it may run under the lock.
+        std::lock_guard lock(m_drag.mutex);
+        if (m_drag.in.dragValueCurve == in.dragValueCurve) {
+            m_drag.in = in;
+            return;
+        }
+    }
     // The replaced curve may be released here (outside any worker's copy).
     DragCycleInputs replaced = in;
     {
@@ -19,6 +28,16 @@ void FlightExchange::publishDrag(const DragCycleInputs& in) {
 }
 
 void FlightExchange::publishRotation(const RotationCycleInputs& in) {
+    {
+        std::lock_guard lock(m_rotation.mutex);
+        const RotationCycleInputs& held = m_rotation.in;
+        if (held.inputYawThrottleCurve == in.inputYawThrottleCurve &&
+            held.inputPitchThrottleCurve == in.inputPitchThrottleCurve &&
+            held.inputRollThrottleCurve == in.inputRollThrottleCurve) {
+            m_rotation.in = in;
+            return;
+        }
+    }
     RotationCycleInputs replaced = in;
     {
         std::lock_guard lock(m_rotation.mutex);
