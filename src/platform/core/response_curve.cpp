@@ -103,20 +103,24 @@ float ResponseCurve::inverse(float value) const {
     InverseTable& table = inverseTable();
     if (table.atStart >= value) return 0;
     if (table.atEnd <= value) return 1;
-    float lo = 0, hi = 1;
+    // The walk down the kept levels needs only the node: midpoint and bounds
+    // are dyadic fractions of at most 17 bits, so working them out from the
+    // node gives the very floats that halving 0..1 step by step gives.
     std::size_t node = 1;
-    for (int i = 0; i < kKeptLevels; ++i) {
-        const float mid = 0.5f * (lo + hi);
+    for (int level = 0; level < kKeptLevels; ++level) {
         std::atomic<float>& kept = table.atMidpoints[node];
         float atMid = kept.load(std::memory_order_relaxed);
         if (std::isnan(atMid)) {
+            const std::size_t first = std::size_t{1} << level;
+            const float mid = std::ldexp(static_cast<float>(2 * (node - first) + 1), -(level + 1));
             atMid = evaluate(mid);
             kept.store(atMid, std::memory_order_relaxed);
         }
-        const bool isBelow = atMid < value;
-        (isBelow ? lo : hi) = mid;
-        node = 2 * node + (isBelow ? 1 : 0);
+        node = 2 * node + (atMid < value ? 1 : 0);
     }
+    constexpr float kLeafWidth = 1.0f / static_cast<float>(kKeptMidpoints);
+    float lo = static_cast<float>(node - kKeptMidpoints) * kLeafWidth;
+    float hi = lo + kLeafWidth;
     // The last levels lie within 2^-16 of each other, nearly always on one
     // segment: it is looked up once and reused while a midpoint lies strictly
     // inside it, where evaluate would pick the same two keys.
