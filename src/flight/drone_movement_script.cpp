@@ -343,7 +343,7 @@ float DroneMovementScript::stickSign(StickRow row, JoystickDrivingAxis axis) {
     return 1.0f;
 }
 
-Input* DroneMovementScript::input() const { return engine().service<Input>(); }
+Input* DroneMovementScript::input() const { return m_input.get(engine()); }
 
 void DroneMovementScript::CameraCorrectPickAndTranslatingInputToWSAD() {
     if (customFeed) return;

@@ -10,6 +10,7 @@
 #include "flight/joystick_driving_axis.h"
 #include "flight/profile.h"
 #include "platform/core/background_worker.h"
+#include "platform/core/cached_service.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/response_curve.h"
@@ -312,6 +313,10 @@ public:
     void update() override;
     void drawGizmos(GizmoDrawer& draw) override;
 
+protected:
+    // The engine's input, or null in an engine without one.
+    Input* input() const;
+
 private:
     // Which of the three stick rows an axis belongs to: the rows differ in
     // which directions of a stick count as positive.
@@ -327,7 +332,6 @@ private:
     void DragManager();
     void translateStick(StickRow row, JoystickDrivingAxis axis, const std::string& axisName);
     void moveStick(StickRow row, JoystickDrivingAxis axis, const std::string& axisName);
-    Input* input() const;
 
     void startWorkers();
     void stopWorkers();
@@ -356,6 +360,7 @@ private:
     // differs from them at publishing time was written by the main thread.
     std::array<float, kMotorCount> m_takenHealth{1, 1, 1, 1};
     RoutineHandle m_cameraSearch;
+    CachedService<Input> m_input;
     bool m_isCameraMissingReported = false;
     bool m_isPropellerCountReported = false;
     bool m_isBodyMissingReported = false;

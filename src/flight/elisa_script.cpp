@@ -35,7 +35,7 @@ void ElisaScript::awake() { droneMovementScript = gameObject()->getComponent<Dro
 void ElisaScript::RotationInputs() {
     bool isCommanded = false;
     if (const DroneMovement* drone = droneMovementScript.get()) {
-        if (const Input* in = engine().service<Input>())
+        if (const Input* in = m_input.get(engine()))
             for (KeyCode key : {drone->forward, drone->downward, drone->downButton, drone->leftward, drone->rightward,
                                 drone->upward})
                 isCommanded = isCommanded || in->getKey(key);

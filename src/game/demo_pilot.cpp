@@ -226,7 +226,7 @@ void DemoPilot::fixedUpdate() {
     const bool isGate = target.axis.length() > 0;
 
     const float step = time().fixedDeltaTime();
-    PhysicsWorld* physics = engine().service<PhysicsWorld>();
+    PhysicsWorld* physics = m_physics.get(engine());
     const float g = physics ? physics->gravity().length() : 9.81f;
     const Vector3 p = body->position();
     const Vector3 v = body->velocity();
