@@ -149,9 +149,12 @@ void FlightExchange::requestStop() {
 void FlightExchange::reportFailure(std::string text) {
     std::lock_guard lock(m_failureMutex);
     if (!m_failure) m_failure = std::move(text);
+    m_hasFailure.store(true, std::memory_order_release);
 }
 
 std::optional<std::string> FlightExchange::takeFailure() {
+    if (!m_hasFailure.load(std::memory_order_acquire)) return std::nullopt;
     std::lock_guard lock(m_failureMutex);
+    m_hasFailure.store(false, std::memory_order_relaxed);
     return std::exchange(m_failure, std::nullopt);
 }

@@ -96,4 +96,7 @@ private:
 
     std::mutex m_failureMutex;
     std::optional<std::string> m_failure;
+    // Set with m_failure, so the main thread's look every frame takes no lock
+    // while there is nothing to take.
+    std::atomic<bool> m_hasFailure{false};
 };
