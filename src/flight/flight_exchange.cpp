@@ -84,37 +84,30 @@ int FlightExchange::runMotorsCycle() {
 }
 
 int FlightExchange::runDragCycle() {
-    DragCycleInputs in;
+    float frameSeconds = 0;
     {
+        // The cycle under the lock, as the motors' (one curve reading): a copy
+        // of the inputs would cost more, in its curve's reference count, than
+        // the lock is held.
         std::lock_guard lock(m_drag.mutex);
-        in = m_drag.in;
-    }
-    const float drag = dragManagerCycle(in);
-    {
-        std::lock_guard lock(m_drag.mutex);
-        m_drag.currentDrag = drag;
+        m_drag.currentDrag = dragManagerCycle(m_drag.in);
+        frameSeconds = m_drag.in.deltaTime;
     }
     m_dragCycles.fetch_add(1, std::memory_order_relaxed);
-    return workerPeriodMs(in.deltaTime);
+    return workerPeriodMs(frameSeconds);
 }
 
 int FlightExchange::runRotationCycle() {
-    RotationCycleInputs in;
-    RotationCycleOutputs state;
+    float stepSeconds = 0;
     {
+        // Under the lock for the same reason (three curve readings and a few
+        // products); the outputs it keeps between cycles are updated in place.
         std::lock_guard lock(m_rotation.mutex);
-        in = m_rotation.in;
-        state = m_rotation.out;
-    }
-    // Only this worker writes the outputs, so the state copied above is still
-    // the latest when it is put back.
-    rotationCycle(in, state);
-    {
-        std::lock_guard lock(m_rotation.mutex);
-        m_rotation.out = state;
+        rotationCycle(m_rotation.in, m_rotation.out);
+        stepSeconds = m_rotation.in.fixedDeltaTime;
     }
     m_rotationCycles.fetch_add(1, std::memory_order_relaxed);
-    return workerPeriodMs(in.fixedDeltaTime);
+    return workerPeriodMs(stepSeconds);
 }
 
 FlightExchange::CycleCounts FlightExchange::cycleCounts() const {
