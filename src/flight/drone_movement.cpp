@@ -18,12 +18,12 @@ void DroneMovement::update() {
 }
 
 void DroneMovement::SceneChangeOnClick() {
-    const Input* in = engine().service<Input>();
+    const Input* in = input();
     if (in && (in->getKeyDown(KeyCode::Return) || in->getKeyDown(joystickButton(0))))
         engine().loadScene(scene().name());
 }
 
 void DroneMovement::FlipDroneOnClick() {
-    const Input* in = engine().service<Input>();
+    const Input* in = input();
     if (in && (in->getKeyDown(kFlipKey) || in->getKeyDown(joystickButton(kFlipControllerButton)))) FlipDrone();
 }

@@ -343,7 +343,7 @@ float DroneMovementScript::stickSign(StickRow row, JoystickDrivingAxis axis) {
     return 1.0f;
 }
 
-Input* DroneMovementScript::input() const { return engine().service<Input>(); }
+Input* DroneMovementScript::input() const { return m_input.get(engine()); }
 
 void DroneMovementScript::CameraCorrectPickAndTranslatingInputToWSAD() {
     if (customFeed) return;
@@ -519,17 +519,15 @@ void DroneMovementScript::takeWorkerResults() {
 void DroneMovementScript::publishWorkerInputs() {
     warnAboutMissingCurves();
 
-    MotorsCycleInputs motors;
-    DragCycleInputs drag;
-    RotationCycleInputs rotation;
-    forEachFlightMember([&](const auto& m) {
-        if (m.motors) motors.*m.motors = this->*m.drone;
-        if (m.drag) drag.*m.drag = this->*m.drone;
-        if (m.rotation) rotation.*m.rotation = this->*m.drone;
+    forEachFlightMemberAt([&](auto at) {
+        constexpr auto m = decltype(at)::entry;
+        if constexpr (m.motors != nullptr) m_motorsInputs.*m.motors = this->*m.drone;
+        if constexpr (m.drag != nullptr) m_dragInputs.*m.drag = this->*m.drone;
+        if constexpr (m.rotation != nullptr) m_rotationInputs.*m.rotation = this->*m.drone;
     });
-    m_exchange->publishMotors(motors);
-    m_exchange->publishDrag(drag);
-    m_exchange->publishRotation(rotation);
+    m_exchange->publishMotors(m_motorsInputs);
+    m_exchange->publishDrag(m_dragInputs);
+    m_exchange->publishRotation(m_rotationInputs);
 }
 
 void DroneMovementScript::warnOnce(bool& isWarned, const std::string& text) {

@@ -10,6 +10,7 @@
 #include "flight/joystick_driving_axis.h"
 #include "flight/profile.h"
 #include "platform/core/background_worker.h"
+#include "platform/core/cached_service.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/response_curve.h"
@@ -312,6 +313,10 @@ public:
     void update() override;
     void drawGizmos(GizmoDrawer& draw) override;
 
+protected:
+    // The engine's input, or null in an engine without one.
+    Input* input() const;
+
 private:
     // Which of the three stick rows an axis belongs to: the rows differ in
     // which directions of a stick count as positive.
@@ -327,7 +332,6 @@ private:
     void DragManager();
     void translateStick(StickRow row, JoystickDrivingAxis axis, const std::string& axisName);
     void moveStick(StickRow row, JoystickDrivingAxis axis, const std::string& axisName);
-    Input* input() const;
 
     void startWorkers();
     void stopWorkers();
@@ -346,10 +350,17 @@ private:
         std::shared_ptr<FlightExchange> exchange;
     };
     ExchangeHolder m_exchange;
+    // The workers' inputs as last published. Every member is rewritten at
+    // each publishing; they are kept so that a curve that stays the same is
+    // copied without touching its reference count.
+    MotorsCycleInputs m_motorsInputs;
+    DragCycleInputs m_dragInputs;
+    RotationCycleInputs m_rotationInputs;
     // The health factors as last taken from the motor worker: a field that
     // differs from them at publishing time was written by the main thread.
     std::array<float, kMotorCount> m_takenHealth{1, 1, 1, 1};
     RoutineHandle m_cameraSearch;
+    CachedService<Input> m_input;
     bool m_isCameraMissingReported = false;
     bool m_isPropellerCountReported = false;
     bool m_isBodyMissingReported = false;

@@ -1,6 +1,8 @@
 #include "flight/elisa_script.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #include "flight/drone_movement.h"
 #include "platform/core/engine.h"
@@ -33,7 +35,7 @@ void ElisaScript::awake() { droneMovementScript = gameObject()->getComponent<Dro
 void ElisaScript::RotationInputs() {
     bool isCommanded = false;
     if (const DroneMovement* drone = droneMovementScript.get()) {
-        if (const Input* in = engine().service<Input>())
+        if (const Input* in = m_input.get(engine()))
             for (KeyCode key : {drone->forward, drone->downward, drone->downButton, drone->leftward, drone->rightward,
                                 drone->upward})
                 isCommanded = isCommanded || in->getKey(key);
@@ -45,11 +47,19 @@ void ElisaScript::RotationInputs() {
 
 void ElisaScript::RotationDifferentials() {
     currentYRotation += time().deltaTime() * rotationSpeed;
+    // Bits, not values: -0 turns the blades by other bits than 0.
+    if (!m_sweep || std::bit_cast<std::uint32_t>(m_sweep->xDegrees()) != std::bit_cast<std::uint32_t>(elisaAngle))
+        m_sweep.emplace(elisaAngle, 0.0f);
+    // The blades share two turns (one each way), so each is worked out once
+    // and only when some blade takes it.
+    std::optional<Quaternion> turn[2];
     for (std::size_t i = 0; i < elisa.size(); ++i) {
         GameObject* blade = elisa[i].get();
         if (!blade) continue;
         const bool isReversed = spinDifference && i % 2 == 1;
-        blade->transform().setLocalEulerAngles({elisaAngle, isReversed ? -currentYRotation : currentYRotation, 0});
+        std::optional<Quaternion>& q = turn[isReversed ? 1 : 0];
+        if (!q) q = m_sweep->at(isReversed ? -currentYRotation : currentYRotation);
+        blade->transform().setLocalRotation(*q);
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
+#include <optional>
 #include <vector>
 
+#include "platform/core/cached_service.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "platform/math/quaternion.h"
 
 class DroneMovement;
 class GameObject;
+class Input;
 
 // Spins the quadcopter's visible blades about their own up axes: at
 // idleRotationSpeed while the pilot gives no command, at
@@ -49,6 +53,11 @@ public:
     void RotationDifferentials();
 
     void awake() override;
+
+private:
+    CachedService<Input> m_input;
+    // The blades' turns for the current elisaAngle; made again when it changes.
+    std::optional<Quaternion::YawSweep> m_sweep;
 };
 
 // The blade spinner as scenes use it: ElisaScript run every rendered frame.

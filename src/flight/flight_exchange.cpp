@@ -10,6 +10,15 @@ void FlightExchange::publishMotors(const MotorsCycleInputs& in) {
 }
 
 void FlightExchange::publishDrag(const DragCycleInputs& in) {
+    {
+        // The same curve (every step but a profile switch): the copy releases
+        // nothing, so it may run under the lock.
+        std::lock_guard lock(m_drag.mutex);
+        if (m_drag.in.dragValueCurve == in.dragValueCurve) {
+            m_drag.in = in;
+            return;
+        }
+    }
     // The replaced curve may be released here (outside any worker's copy).
     DragCycleInputs replaced = in;
     {
@@ -19,6 +28,16 @@ void FlightExchange::publishDrag(const DragCycleInputs& in) {
 }
 
 void FlightExchange::publishRotation(const RotationCycleInputs& in) {
+    {
+        std::lock_guard lock(m_rotation.mutex);
+        const RotationCycleInputs& held = m_rotation.in;
+        if (held.inputYawThrottleCurve == in.inputYawThrottleCurve &&
+            held.inputPitchThrottleCurve == in.inputPitchThrottleCurve &&
+            held.inputRollThrottleCurve == in.inputRollThrottleCurve) {
+            m_rotation.in = in;
+            return;
+        }
+    }
     RotationCycleInputs replaced = in;
     {
         std::lock_guard lock(m_rotation.mutex);
@@ -65,37 +84,30 @@ int FlightExchange::runMotorsCycle() {
 }
 
 int FlightExchange::runDragCycle() {
-    DragCycleInputs in;
+    float frameSeconds = 0;
     {
+        // The cycle under the lock, as the motors' (one curve reading): a copy
+        // of the inputs would cost more, in its curve's reference count, than
+        // the lock is held.
         std::lock_guard lock(m_drag.mutex);
-        in = m_drag.in;
-    }
-    const float drag = dragManagerCycle(in);
-    {
-        std::lock_guard lock(m_drag.mutex);
-        m_drag.currentDrag = drag;
+        m_drag.currentDrag = dragManagerCycle(m_drag.in);
+        frameSeconds = m_drag.in.deltaTime;
     }
     m_dragCycles.fetch_add(1, std::memory_order_relaxed);
-    return workerPeriodMs(in.deltaTime);
+    return workerPeriodMs(frameSeconds);
 }
 
 int FlightExchange::runRotationCycle() {
-    RotationCycleInputs in;
-    RotationCycleOutputs state;
+    float stepSeconds = 0;
     {
+        // Under the lock for the same reason (three curve readings and a few
+        // products); the outputs it keeps between cycles are updated in place.
         std::lock_guard lock(m_rotation.mutex);
-        in = m_rotation.in;
-        state = m_rotation.out;
-    }
-    // Only this worker writes the outputs, so the state copied above is still
-    // the latest when it is put back.
-    rotationCycle(in, state);
-    {
-        std::lock_guard lock(m_rotation.mutex);
-        m_rotation.out = state;
+        rotationCycle(m_rotation.in, m_rotation.out);
+        stepSeconds = m_rotation.in.fixedDeltaTime;
     }
     m_rotationCycles.fetch_add(1, std::memory_order_relaxed);
-    return workerPeriodMs(in.fixedDeltaTime);
+    return workerPeriodMs(stepSeconds);
 }
 
 FlightExchange::CycleCounts FlightExchange::cycleCounts() const {
@@ -130,9 +142,12 @@ void FlightExchange::requestStop() {
 void FlightExchange::reportFailure(std::string text) {
     std::lock_guard lock(m_failureMutex);
     if (!m_failure) m_failure = std::move(text);
+    m_hasFailure.store(true, std::memory_order_release);
 }
 
 std::optional<std::string> FlightExchange::takeFailure() {
+    if (!m_hasFailure.load(std::memory_order_acquire)) return std::nullopt;
     std::lock_guard lock(m_failureMutex);
+    m_hasFailure.store(false, std::memory_order_relaxed);
     return std::exchange(m_failure, std::nullopt);
 }

@@ -11,11 +11,12 @@
 
 // What the quadcopter's main thread and its three workers hand each other.
 // Each worker has its own group with its own small lock: the main thread
-// publishes a group's inputs whole, the worker copies them whole, runs its
-// cycle and publishes its outputs whole, so nobody sees half of a vector or
-// a mix of two writes. Curves travel as CurveRefs inside the copies: a curve
-// a worker evaluates stays alive until its cycle is over, whatever a profile
-// switch does meanwhile.
+// publishes a group's inputs whole and a worker runs its short cycle on them
+// under that lock, so nobody sees half of a vector or a mix of two writes.
+// Curves travel as CurveRefs inside the inputs: a replaced curve is released
+// only after it left the group, outside the lock, so a curve a worker
+// evaluates stays alive until its cycle is over, whatever a profile switch
+// does meanwhile.
 //
 // The component owns it; worker threads reach only this object, never the
 // component, so once the workers are stopped nothing of theirs is left to
@@ -96,4 +97,7 @@ private:
 
     std::mutex m_failureMutex;
     std::optional<std::string> m_failure;
+    // Set with m_failure, so the main thread's look every frame takes no lock
+    // while there is nothing to take.
+    std::atomic<bool> m_hasFailure{false};
 };

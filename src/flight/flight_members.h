@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "flight/drone_movement_script.h"
 #include "flight/force_workers.h"
@@ -109,6 +111,23 @@ inline constexpr auto kFlightMembers = [] {
 template <class Visit>
 constexpr void forEachFlightMember(Visit&& visit) {
     std::apply([&](const auto&... entry) { (visit(entry), ...); }, kFlightMembers);
+}
+
+// One entry of the list as a compile-time constant of its own type.
+template <std::size_t I>
+struct FlightMemberAt {
+    static constexpr auto entry = std::get<I>(kFlightMembers);
+};
+
+// Calls `visit(FlightMemberAt<I>{})` for every entry, in list order. Where a
+// copy runs every step: the visitor reads the entry as a constant
+// (std::remove_cvref_t<decltype(at)>::entry), so its member pointers and
+// their checks fold into plain field copies.
+template <class Visit>
+constexpr void forEachFlightMemberAt(Visit&& visit) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (visit(FlightMemberAt<I>{}), ...);
+    }(std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(kFlightMembers)>>>{});
 }
 
 namespace flight_members_detail {

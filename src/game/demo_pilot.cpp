@@ -66,17 +66,20 @@ constexpr int kTrackSearchSteps = 50;
 
 Vector3 horizontal(Vector3 v) { return {v.x, 0, v.z}; }
 
+// The stick value at which the drone's response curve gives `value`; 0 without a curve.
+float inverted(const CurveRef& curve, float value) { return curve ? curve->inverse(value) : 0.0f; }
+
 // The signed stick value that makes the drone turn at `rateRadPerSec` once
 // its rate has settled: every step the flight model damps the body's rate by
 // the fraction step × rotationSlowDown and adds gain × curve(stick), and the
 // body's angular drag takes step × angularDrag of it, so the rate settles
 // where the two balance.
-float stickForRate(float rateRadPerSec, float gain, CurveInversion& inversion, const CurveRef& curve,
-                   const DroneMovementScript& d, const Rigidbody& body, float stepSeconds) {
+float stickForRate(float rateRadPerSec, float gain, const CurveRef& curve, const DroneMovementScript& d,
+                   const Rigidbody& body, float stepSeconds) {
     if (!(gain > 0)) return 0;
     const float damping = std::min(stepSeconds * d.rotationSlowDown, 1.0f) + stepSeconds * body.angularDrag;
     const float share = std::fabs(rateRadPerSec) * damping / gain;
-    const float stick = inversion.invert(curve, share);
+    const float stick = inverted(curve, share);
     return rateRadPerSec < 0 ? -stick : stick;
 }
 
@@ -223,7 +226,7 @@ void DemoPilot::fixedUpdate() {
     const bool isGate = target.axis.length() > 0;
 
     const float step = time().fixedDeltaTime();
-    PhysicsWorld* physics = engine().service<PhysicsWorld>();
+    PhysicsWorld* physics = m_physics.get(engine());
     const float g = physics ? physics->gravity().length() : 9.81f;
     const Vector3 p = body->position();
     const Vector3 v = body->velocity();
@@ -316,12 +319,9 @@ void DemoPilot::fixedUpdate() {
     const float thrust = body->mass * lift / std::max(up.y, 0.3f);
     const float perMotor = d->maxThrottleForce > 0 ? thrust / (kMotorCount * d->maxThrottleForce) : 0.0f;
 
-    d->CustomFeed_pitch =
-        stickForRate(pitchRate, d->maxPitchForce, m_pitchInversion, d->inputPitchThrottleCurve, *d, *body, step);
-    d->CustomFeed_roll =
-        stickForRate(rollRate, d->maxRollForce, m_rollInversion, d->inputRollThrottleCurve, *d, *body, step);
+    d->CustomFeed_pitch = stickForRate(pitchRate, d->maxPitchForce, d->inputPitchThrottleCurve, *d, *body, step);
+    d->CustomFeed_roll = stickForRate(rollRate, d->maxRollForce, d->inputRollThrottleCurve, *d, *body, step);
     // A positive yaw feed turns left.
-    d->CustomFeed_yaw =
-        -stickForRate(yawRate, d->maxRotateForce, m_yawInversion, d->inputYawThrottleCurve, *d, *body, step);
-    d->CustomFeed_throttle = m_throttleInversion.invert(d->inputThrottleCurve, perMotor);
+    d->CustomFeed_yaw = -stickForRate(yawRate, d->maxRotateForce, d->inputYawThrottleCurve, *d, *body, step);
+    d->CustomFeed_throttle = inverted(d->inputThrottleCurve, perMotor);
 }

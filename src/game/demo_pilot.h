@@ -1,11 +1,12 @@
 #pragma once
-#include "game/curve_inversion.h"
+#include "platform/core/cached_service.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/math/vector3.h"
 
 class DroneMovementScript;
 class GameObject;
+class PhysicsWorld;
 class Scene;
 class TrackManager;
 
@@ -85,11 +86,7 @@ private:
     int m_lastCounter = -1;
     int m_stepsToTrackSearch = 0;
     int m_stepsTippedOver = 0;
-    // The sticks are found by inverting the drone's response curves, one slot each.
-    CurveInversion m_pitchInversion;
-    CurveInversion m_rollInversion;
-    CurveInversion m_yawInversion;
-    CurveInversion m_throttleInversion;
+    CachedService<PhysicsWorld> m_physics;
 };
 
 // Hands the scene's player drone (the active object tagged "Player" with a

@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,24 @@ TEST_F(PropellerSpin, NeighbouringBladesTurnOppositeWaysUnlessSwitchedOff) {
             const Quaternion expected = Quaternion::euler(10, isReversed ? -a : a, 0);
             EXPECT_LT(Quaternion::angle(spinner->elisa[i]->transform().localRotation(), expected), 0.01f)
                 << "blade " << i;
+        }
+    }
+}
+
+TEST_F(PropellerSpin, BladeTurnsAreExactlyTheirEulerAnglesWhileTheTiltChanges) {
+    DronePropelers* spinner = makeSpinningDrone();
+    GameObject* reference = create("Reference");
+    // -0 turns by other bits than 0, so it must not pass for the same tilt.
+    for (float tilt : {10.0f, 10.0f, -0.0f, 0.0f, -35.0f}) {
+        SCOPED_TRACE(tilt);
+        spinner->elisaAngle = tilt;
+        stepFrames(2);
+        const float a = spinner->currentYRotation;
+        for (std::size_t i = 0; i < spinner->elisa.size(); ++i) {
+            reference->transform().setLocalEulerAngles({tilt, i % 2 == 1 ? -a : a, 0});
+            const Quaternion expected = reference->transform().localRotation();
+            const Quaternion got = spinner->elisa[i]->transform().localRotation();
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "blade " << i;
         }
     }
 }

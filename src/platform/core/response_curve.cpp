@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 ResponseCurve::ResponseCurve(std::vector<CurveKey> keys) : m_keys(std::move(keys)) {
     std::stable_sort(m_keys.begin(), m_keys.end(),
@@ -15,19 +17,11 @@ ResponseCurve ResponseCurve::linear(float t0, float v0, float t1, float v1) {
 
 ResponseCurve ResponseCurve::constant(float value) { return ResponseCurve({{0, value, 0, 0}}); }
 
-float ResponseCurve::evaluate(float time) const {
-    if (m_keys.empty()) return 0;
-    // Written so that NaN lands on the first key instead of reading past the ends.
-    if (!(time > m_keys.front().time)) return m_keys.front().value;
-    if (time >= m_keys.back().time) return m_keys.back().value;
+namespace {
 
-    // The first key after `time`; it has a left neighbour because time is past the first key.
-    const auto right = std::upper_bound(m_keys.begin(), m_keys.end(), time,
-                                        [](float t, const CurveKey& key) { return t < key.time; });
-    const CurveKey& k0 = *(right - 1);
-    const CurveKey& k1 = *right;
+// The cubic Hermite spline from k0 to k1 at `time`, k0.time <= time < k1.time.
+float between(const CurveKey& k0, const CurveKey& k1, float time) {
     if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;
-
     const float gap = k1.time - k0.time;   // > 0: k0.time <= time < k1.time
     const float s = (time - k0.time) / gap;
     const float s2 = s * s;
@@ -37,6 +31,107 @@ float ResponseCurve::evaluate(float time) const {
     const float h01 = -2 * s3 + 3 * s2;
     const float h11 = s3 - s2;
     return h00 * k0.value + h10 * gap * k0.outTangent + h01 * k1.value + h11 * gap * k1.inTangent;
+}
+
+constexpr int kHalvings = 20;
+constexpr int kKeptLevels = 16;
+constexpr std::size_t kKeptMidpoints = std::size_t{1} << kKeptLevels;
+
+}  // namespace
+
+// The curve at the bisection's midpoints, heap-ordered (the first at 1, the
+// two after midpoint i at 2i and 2i + 1); NaN where not yet asked, and a
+// curve that gives NaN is simply asked again.
+struct ResponseCurve::InverseTable {
+    float atStart = 0;
+    float atEnd = 0;
+    std::atomic<float> atMidpoints[kKeptMidpoints];
+};
+
+ResponseCurve::ResponseCurve(ResponseCurve&& other) noexcept
+    : m_keys(std::move(other.m_keys)), m_inverseTable(other.m_inverseTable.exchange(nullptr)) {
+    other.m_keys.clear();
+}
+
+ResponseCurve& ResponseCurve::operator=(const ResponseCurve& other) {
+    if (this == &other) return *this;
+    m_keys = other.m_keys;
+    delete m_inverseTable.exchange(nullptr);
+    return *this;
+}
+
+ResponseCurve& ResponseCurve::operator=(ResponseCurve&& other) noexcept {
+    if (this == &other) return *this;
+    m_keys = std::move(other.m_keys);
+    other.m_keys.clear();
+    delete m_inverseTable.exchange(other.m_inverseTable.exchange(nullptr));
+    return *this;
+}
+
+ResponseCurve::~ResponseCurve() { delete m_inverseTable.load(); }
+
+const CurveKey* ResponseCurve::segmentAt(float time) const {
+    // Written so that NaN lands on the first key instead of reading past the ends.
+    if (m_keys.empty() || !(time > m_keys.front().time) || time >= m_keys.back().time) return nullptr;
+    // The first key after `time`; it has a left neighbour because time is past the first key.
+    const auto right = std::upper_bound(m_keys.begin(), m_keys.end(), time,
+                                        [](float t, const CurveKey& key) { return t < key.time; });
+    return &*(right - 1);
+}
+
+float ResponseCurve::evaluate(float time) const {
+    if (const CurveKey* k0 = segmentAt(time)) return between(k0[0], k0[1], time);
+    if (m_keys.empty()) return 0;
+    return !(time > m_keys.front().time) ? m_keys.front().value : m_keys.back().value;
+}
+
+ResponseCurve::InverseTable& ResponseCurve::inverseTable() const {
+    if (InverseTable* table = m_inverseTable.load(std::memory_order_acquire)) return *table;
+    auto made = std::make_unique<InverseTable>();
+    made->atStart = evaluate(0);
+    made->atEnd = evaluate(1);
+    for (std::atomic<float>& kept : made->atMidpoints)
+        kept.store(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+    InverseTable* expected = nullptr;
+    // Two threads may both make one; the first to publish wins and the other's is dropped.
+    if (m_inverseTable.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *expected;
+}
+
+float ResponseCurve::inverse(float value) const {
+    InverseTable& table = inverseTable();
+    if (table.atStart >= value) return 0;
+    if (table.atEnd <= value) return 1;
+    // The walk down the kept levels needs only the node: midpoint and bounds
+    // are dyadic fractions of at most 17 bits, so working them out from the
+    // node gives the very floats that halving 0..1 step by step gives.
+    std::size_t node = 1;
+    for (int level = 0; level < kKeptLevels; ++level) {
+        std::atomic<float>& kept = table.atMidpoints[node];
+        float atMid = kept.load(std::memory_order_relaxed);
+        if (std::isnan(atMid)) {
+            const std::size_t first = std::size_t{1} << level;
+            const float mid = std::ldexp(static_cast<float>(2 * (node - first) + 1), -(level + 1));
+            atMid = evaluate(mid);
+            kept.store(atMid, std::memory_order_relaxed);
+        }
+        node = 2 * node + (atMid < value ? 1 : 0);
+    }
+    constexpr float kLeafWidth = 1.0f / static_cast<float>(kKeptMidpoints);
+    float lo = static_cast<float>(node - kKeptMidpoints) * kLeafWidth;
+    float hi = lo + kLeafWidth;
+    // The last levels lie within 2^-16 of each other, nearly always on one
+    // segment: it is looked up once and reused while a midpoint lies strictly
+    // inside it, where evaluate would pick the same two keys.
+    const CurveKey* k0 = nullptr;
+    for (int i = kKeptLevels; i < kHalvings; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        if (!(k0 && k0->time < mid && mid < k0[1].time)) k0 = segmentAt(mid);
+        const float atMid = k0 ? between(k0[0], k0[1], mid) : evaluate(mid);
+        (atMid < value ? lo : hi) = mid;
+    }
+    return 0.5f * (lo + hi);
 }
 
 CurveRef SharedCurve::load() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,8 +33,35 @@ public:
     float evaluate(float time) const;
     const std::vector<CurveKey>& keys() const { return m_keys; }
 
+    // The time in 0..1 at which an increasing curve gives `value`, found by
+    // bisection (20 halvings from 0..1): 0 when the curve gives `value` or
+    // more at 0, 1 when it stays below it at 1. A curve that is not
+    // increasing still gets exactly what the bisection gives.
+    //
+    // The bisection asks the curve at the same midpoints for every value, so
+    // the curve keeps what it gave at the upper 16 levels (256 KiB, made at
+    // the first inversion, filled as asked) and reads them instead of
+    // evaluating: results are bit for bit those of evaluating every
+    // midpoint. Any thread may invert: the kept values are filled
+    // without locks (two threads filling one write the same bits).
+    float inverse(float value) const;
+
+    // A copy inverts from a table of its own; a move takes the table along.
+    ResponseCurve(const ResponseCurve& other) : m_keys(other.m_keys) {}
+    ResponseCurve(ResponseCurve&& other) noexcept;
+    ResponseCurve& operator=(const ResponseCurve& other);
+    ResponseCurve& operator=(ResponseCurve&& other) noexcept;
+    ~ResponseCurve();
+
 private:
+    struct InverseTable;
+    // The key at which evaluate(time) starts its segment (the next key ends
+    // it); null for a time at or outside the end keys.
+    const CurveKey* segmentAt(float time) const;
+    InverseTable& inverseTable() const;
+
     std::vector<CurveKey> m_keys;
+    mutable std::atomic<InverseTable*> m_inverseTable{nullptr};
 };
 
 using CurveRef = std::shared_ptr<const ResponseCurve>;

@@ -275,7 +275,7 @@ bool FieldCodec<CurveRef>::decode(const SceneJson& j, CurveRef& out, FieldContex
         }
         parsed.push_back(key);
     }
-    out = std::make_shared<const ResponseCurve>(std::move(parsed));
+    out = context.curveOf(std::move(parsed));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/response_curve.h"
+
 class GameObject;
 class MaterialTable;
 
@@ -65,6 +67,14 @@ public:
     // The named materials a field may refer to (a scene file's "materials");
     // null when this context has none, so every name is unknown.
     virtual const MaterialTable* materials() const { return nullptr; }
+
+    // The curve of these keys (as written, before sorting). A context that
+    // builds many objects may hand out one curve for keys equal bit for bit:
+    // a curve is immutable, so no holder can tell, and the holders then share
+    // what the curve keeps (its inversion table). By default a new curve.
+    virtual CurveRef curveOf(std::vector<CurveKey> keys) {
+        return std::make_shared<const ResponseCurve>(std::move(keys));
+    }
 
 private:
     std::vector<std::string> m_steps;

@@ -92,6 +92,19 @@ Quaternion Quaternion::euler(float xDegrees, float yDegrees, float zDegrees) {
 
 Quaternion Quaternion::euler(Vector3 degrees) { return euler(degrees.x, degrees.y, degrees.z); }
 
+Quaternion::YawSweep::YawSweep(float xDegrees, float zDegrees) : m_xDegrees(xDegrees), m_zDegrees(zDegrees) {
+    halfSinCos(xDegrees, m_sinX, m_cosX);
+    halfSinCos(zDegrees, m_sinZ, m_cosZ);
+}
+
+Quaternion Quaternion::YawSweep::at(float yDegrees) const {
+    double sy, cy;
+    halfSinCos(yDegrees, sy, cy);
+    // The very products of euler(), in its order, so the bits match.
+    QuatD q = mul(mul(QuatD{0, sy, 0, cy}, QuatD{m_sinX, 0, 0, m_cosX}), QuatD{0, 0, m_sinZ, m_cosZ});
+    return toFloat(q);
+}
+
 Vector3 Quaternion::eulerAngles() const {
     QuatD q = unitD(*this);
     // Elements of the rotation matrix R = Ry * Rx * Rz that isolate each angle:

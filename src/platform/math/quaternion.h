@@ -27,6 +27,21 @@ struct Quaternion {
     // From Euler degrees, any values (negative, beyond 360).
     static Quaternion euler(float xDegrees, float yDegrees, float zDegrees);
     static Quaternion euler(Vector3 degrees);
+    // Euler rotations that differ only in y (an object spun about its own up
+    // axis every frame), with the x and z terms worked out once: at(y) is bit
+    // for bit euler(x, y, z).
+    class YawSweep {
+    public:
+        YawSweep(float xDegrees, float zDegrees);
+        Quaternion at(float yDegrees) const;
+        float xDegrees() const { return m_xDegrees; }
+        float zDegrees() const { return m_zDegrees; }
+
+    private:
+        float m_xDegrees;
+        float m_zDegrees;
+        double m_sinX, m_cosX, m_sinZ, m_cosZ;
+    };
     // Euler degrees, each in [0, 360), such that euler(eulerAngles()) is this
     // rotation. At pitch +-90 (gimbal lock) z is 0 and y carries the whole yaw/roll.
     Vector3 eulerAngles() const;

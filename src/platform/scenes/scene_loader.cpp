@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
+#include <unordered_map>
 
 #include "platform/core/file_system.h"
 #include "platform/core/game_object.h"
@@ -24,12 +26,29 @@ struct PendingReference {
     std::string field;  // "Type.field"
 };
 
+// The curves one load has made, by their keys' bits as written: the objects
+// of a file that give equal keys (copies of one drone) get one curve.
+class CurvePool {
+public:
+    CurveRef curveOf(std::vector<CurveKey> keys) {
+        // Bits, not values: NaN tangents and signed zeros must match as they are.
+        std::string bits(reinterpret_cast<const char*>(keys.data()), keys.size() * sizeof(CurveKey));
+        CurveRef& curve = m_curves[std::move(bits)];
+        if (!curve) curve = std::make_shared<const ResponseCurve>(std::move(keys));
+        return curve;
+    }
+
+private:
+    std::unordered_map<std::string, CurveRef> m_curves;
+};
+
 // Hands a field's references to the fix-up pass of the tree being built and
 // gives it the file's materials, which are all made before any object.
 class LoaderContext : public FieldContext {
 public:
     std::vector<PendingReference>* pending = nullptr;
     const MaterialTable* table = nullptr;
+    CurvePool* curves = nullptr;
     GameObject* owner = nullptr;
     std::string objectLabel;
     std::string field;
@@ -40,6 +59,9 @@ public:
         return true;
     }
     const MaterialTable* materials() const override { return table; }
+    CurveRef curveOf(std::vector<CurveKey> keys) override {
+        return curves ? curves->curveOf(std::move(keys)) : FieldContext::curveOf(std::move(keys));
+    }
 };
 
 struct TemplateEntry {
@@ -120,6 +142,7 @@ private:
     Scene& m_scene;
     const ComponentRegistry& m_registry;
     MaterialTable m_materials;
+    CurvePool m_curves;
     std::vector<TemplateEntry> m_templates;  // file order; never grows while building
     BuildScope* m_scope = nullptr;
     std::size_t m_objectCount = 0;       // every object built, against kMaxSceneObjects
@@ -371,6 +394,7 @@ bool Loader::applyComponent(const SceneJson& entry, GameObject& object, bool isI
     LoaderContext context;
     context.pending = &m_scope->pending;
     context.table = &m_materials;
+    context.curves = &m_curves;
     context.owner = &object;
     context.objectLabel = labelOf(object);
     auto setField = [&](const std::string& key, const SceneJson& value) {

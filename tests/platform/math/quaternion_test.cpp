@@ -1,5 +1,7 @@
 #include "platform/math/quaternion.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "math_test_support.h"
@@ -76,6 +78,23 @@ TEST(QuaternionEuler, RoundTripsOverAGridAwayFromGimbalLock) {
                 EXPECT_ANGLE_NEAR(read.y, y, 1e-3f);
                 EXPECT_ANGLE_NEAR(read.z, z, 1e-3f);
             }
+}
+
+// A sweep must give euler()'s very bits (the blades' transforms are compared
+// against stored runs), for any y: negative, past many turns, signed zeros.
+TEST(QuaternionEuler, YawSweepGivesTheBitsOfEuler) {
+    const float ys[] = {0.0f, -0.0f, 1e-6f, 33.3f, -33.3f, 359.99f, 720.0f, -725.5f, 123456.7f, -98765.4f, 3.4e7f};
+    for (Vector2 xz : {Vector2{0, 0}, Vector2{-0.0f, 0}, Vector2{10, 0}, Vector2{-35, 0}, Vector2{10, 20},
+                       Vector2{400, -90}}) {
+        const Quaternion::YawSweep sweep(xz.x, xz.y);
+        for (float y : ys) {
+            const Quaternion expected = Quaternion::euler(xz.x, y, xz.y);
+            const Quaternion got = sweep.at(y);
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+                << "x " << xz.x << " y " << y << " z " << xz.y << ": " << ::testing::PrintToString(got) << " vs "
+                << ::testing::PrintToString(expected);
+        }
+    }
 }
 
 // --- Axis directions ------------------------------------------------------------

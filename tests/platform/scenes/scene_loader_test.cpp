@@ -256,6 +256,24 @@ TEST_F(SceneFiles, BuildObjectsWithTheirValuesAndReferencesBeforeAnythingWakes) 
     EXPECT_EQ(reported(), (std::vector<Ref<GameObject>>{at("Track/Gate1/Light"), at("Track/Gate2/Light"), at("Track/Gate2")}));
 }
 
+// Copies of one object (a pack of drones) share one curve per set of keys,
+// and with it the curve's kept inversion; keys that differ in one bit never do.
+TEST_F(SceneFiles, EqualCurveKeysInOneFileGiveOneCurve) {
+    ASSERT_TRUE(load(R"({"objects": [
+      {"name": "A", "components": [{"type": "Probe", "curve": [[0, 0], [1, 2, 0.5, 0.5]]}]},
+      {"name": "B", "components": [{"type": "Probe", "curve": {"keys": [[0, 0, 0, 0], [1, 2, 0.5, 0.5]]}}]},
+      {"name": "C", "components": [{"type": "Probe", "curve": [[0, 0], [1, 3, 0.5, 0.5]]}]},
+      {"name": "D", "components": [{"type": "Probe", "curve": [[0, -0.0], [1, 2, 0.5, 0.5]]}]}
+    ]})"));
+    const CurveRef& a = probeAt("A")->curve;
+    ASSERT_TRUE(a);
+    EXPECT_EQ(probeAt("B")->curve, a);
+    EXPECT_NE(probeAt("C")->curve, a);
+    EXPECT_NE(probeAt("D")->curve, a);
+    EXPECT_EQ(a->evaluate(1), 2);
+    EXPECT_EQ(probeAt("C")->curve->evaluate(1), 3);
+}
+
 TEST_F(SceneFiles, TemplateCopiesMadeAtRunTimeReferToTheirOwnParts) {
     ASSERT_TRUE(load(kRaceScene));
     GameObject* gate = scene().templateNamed("Gate");
