@@ -26,6 +26,9 @@ public:
 
     // The text for `laps` (seconds, oldest first).
     static std::string listText(const std::vector<float>& laps, int shown);
+    // The same, written into `text` (whose room is kept: a lap end in a
+    // steady race allocates nothing).
+    static void writeListText(std::string& text, const std::vector<float>& laps, int shown);
 
     void onEnable() override;
     void onDisable() override;
@@ -35,4 +38,5 @@ private:
     void show();
 
     int m_subscription = 0;
+    std::string m_text;
 };
