@@ -7,6 +7,13 @@
 #include <pthread.h>
 #endif
 
+namespace {
+// The worker whose body this thread runs. stop() from inside a body must not
+// read m_thread: the owner may still be storing it in start() while the new
+// thread is already running its first round.
+thread_local const BackgroundWorker* t_runningWorker = nullptr;
+}   // namespace
+
 BackgroundWorker::~BackgroundWorker() { stop(); }
 
 void BackgroundWorker::start(std::string name, std::function<void(BackgroundWorker&)> loopBody) {
@@ -20,7 +27,7 @@ void BackgroundWorker::start(std::string name, std::function<void(BackgroundWork
 
 void BackgroundWorker::stop() {
     m_stopRequested.store(true, std::memory_order_release);
-    if (!m_thread.joinable() || m_thread.get_id() == std::this_thread::get_id()) return;
+    if (t_runningWorker == this || !m_thread.joinable()) return;
     m_thread.join();
 }
 
@@ -36,6 +43,7 @@ void BackgroundWorker::run() {
     // Shown by debuggers and top; Linux allows 15 characters.
     pthread_setname_np(pthread_self(), m_name.substr(0, 15).c_str());
 #endif
+    t_runningWorker = this;
     std::string failure;
     try {
         while (!m_stopRequested.load(std::memory_order_acquire)) m_body(*this);
