@@ -105,11 +105,13 @@ bool decodeFloatNumber(const SceneJson& j, float& out, FieldContext& context) {
 
 namespace {
 
+using field_codec_detail::indexStep;
+
 // Exactly `count` numbers in a list, e.g. [x, y, z].
 bool decodeNumbers(const SceneJson& j, float* out, std::size_t count, const char* shape, FieldContext& context) {
     if (!j.is_array() || j.size() != count) return context.fail(std::string("needs ") + shape + ", got " + describeJson(j));
     for (std::size_t i = 0; i < count; ++i) {
-        FieldContext::Step step(context, "[" + std::to_string(i) + "]");
+        FieldContext::Step step(context, indexStep(i));
         if (!decodeFloatNumber(j[i], out[i], context)) return false;
     }
     return true;
@@ -256,13 +258,13 @@ bool FieldCodec<CurveRef>::decode(const SceneJson& j, CurveRef& out, FieldContex
     if (!keys->is_array()) return context.fail("needs a list of keys [time, value, inTangent, outTangent], got " + describeJson(*keys));
     std::vector<CurveKey> parsed;
     for (std::size_t i = 0; i < keys->size(); ++i) {
-        FieldContext::Step step(context, "[" + std::to_string(i) + "]");
+        FieldContext::Step step(context, indexStep(i));
         const SceneJson& k = (*keys)[i];
         if (!k.is_array() || (k.size() != 2 && k.size() != 4))
             return context.fail("needs a key [time, value] or [time, value, inTangent, outTangent], got " + describeJson(k));
         CurveKey key;
         for (std::size_t n = 0; n < 2; ++n) {
-            FieldContext::Step inner(context, "[" + std::to_string(n) + "]");
+            FieldContext::Step inner(context, indexStep(n));
             if (!decodeFloatNumber(k[n], n == 0 ? key.time : key.value, context)) return false;
         }
         if (k.size() == 4) {
