@@ -182,7 +182,13 @@ void DroneMovementScript::update() {
     DragManager();
     DroneSound();
     CameraCorrectPickAndTranslatingInputToWSAD();
-    publishWorkerInputs();
+    if (engine().workerMode() == WorkerMode::Lockstep) {
+        // The warnings still come in this frame, as they would with the copy.
+        warnAboutMissingCurves();
+        m_isPublishPending = true;
+    } else {
+        publishWorkerInputs();
+    }
 }
 
 void DroneMovementScript::drawGizmos(GizmoDrawer& draw) {
@@ -219,6 +225,8 @@ void DroneMovementScript::drawGizmos(GizmoDrawer& draw) {
 
 // ----------------------------------------------------------------- operations
 
+Vector3 DroneMovementScript::eulerAngles() const { return m_euler.of(transform().rotation()); }
+
 void DroneMovementScript::FlipDrone() {
     const Vector3 e = transform().eulerAngles();
     transform().setEulerAngles({e.x, e.y + 180.0f, 0.0f});
@@ -247,9 +255,22 @@ void DroneMovementScript::SlowdownThisProppelerSpeed(GameObject* /*propeller*/, 
     m_exchange->setProppelerSpeedPercentage(index, kStruckHealth);
 }
 
-void DroneMovementScript::MotorsForceLogic() { m_exchange->runMotorsCycle(); }
-void DroneMovementScript::DragManagerCalculation() { m_exchange->runDragCycle(); }
-void DroneMovementScript::RotationCalculation() { m_exchange->runRotationCycle(); }
+void DroneMovementScript::MotorsForceLogic() {
+    publishPendingInputs();
+    m_exchange->runMotorsCycle();
+}
+void DroneMovementScript::DragManagerCalculation() {
+    publishPendingInputs();
+    m_exchange->runDragCycle();
+}
+void DroneMovementScript::RotationCalculation() {
+    publishPendingInputs();
+    m_exchange->runRotationCycle();
+}
+
+void DroneMovementScript::publishPendingInputs() {
+    if (m_isPublishPending) publishWorkerInputs();
+}
 
 // ------------------------------------------------------------- camera search
 
@@ -303,7 +324,7 @@ void DroneMovementScript::PitchingRollingYawing() {
     ourDroneTransformForward = t.forward();
     ourDroneTransformRight = t.right();
     ourDroneTransformUp = t.up();
-    ourDroneRotation = t.eulerAngles();
+    ourDroneRotation = eulerAngles();
 
     Rigidbody* body = ourDrone.get();
     if (!body) return;
@@ -470,6 +491,7 @@ void DroneMovementScript::Input_Mobile_Sensitvity_Calculation() {
 // ------------------------------------------------------------------- workers
 
 void DroneMovementScript::startWorkers() {
+    publishPendingInputs();
     std::shared_ptr<FlightExchange> exchange = m_exchange.exchange;
     exchange->clearStopRequest();
     auto failure = [exchange](std::string text) { exchange->reportFailure(std::move(text)); };
@@ -501,7 +523,14 @@ void DroneMovementScript::takeWorkerResults() {
         if (proppelerSpeedPercentage[k] != m_takenHealth[k])
             m_exchange->setProppelerSpeedPercentage(i, proppelerSpeedPercentage[k]);
     }
-    const FlightExchange::Results r = m_exchange->results();
+    const std::uint64_t version = m_exchange->resultsVersion();
+    if (m_exchange.takenVersion != version) {
+        m_exchange.taken = m_exchange->results();
+        m_exchange.takenVersion = version;
+    }
+    // Copied whatever the version: a published field written directly since
+    // is overwritten, as it always was.
+    const FlightExchange::Results& r = m_exchange.taken;
     proppelerForces = r.motors.proppelerForces;
     proppelerForceBasedOnJoystickInput = r.motors.proppelerForceBasedOnJoystickInput;
     proppelerSpeedPercentage = r.proppelerSpeedPercentage;
@@ -517,6 +546,7 @@ void DroneMovementScript::takeWorkerResults() {
 }
 
 void DroneMovementScript::publishWorkerInputs() {
+    m_isPublishPending = false;
     warnAboutMissingCurves();
 
     forEachFlightMemberAt([&](auto at) {

@@ -47,8 +47,11 @@ void FlightExchange::publishRotation(const RotationCycleInputs& in) {
 
 void FlightExchange::setProppelerSpeedPercentage(int index, float value) {
     if (index < 0 || index >= kMotorCount) return;
-    std::lock_guard lock(m_motors.mutex);
-    m_motors.health[static_cast<std::size_t>(index)] = value;
+    {
+        std::lock_guard lock(m_motors.mutex);
+        m_motors.health[static_cast<std::size_t>(index)] = value;
+    }
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
 }
 
 FlightExchange::Results FlightExchange::results() const {
@@ -80,6 +83,7 @@ int FlightExchange::runMotorsCycle() {
         period = workerPeriodMs(m_motors.in.fixedDeltaTime);
     }
     m_motorsCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
     return period;
 }
 
@@ -94,6 +98,7 @@ int FlightExchange::runDragCycle() {
         frameSeconds = m_drag.in.deltaTime;
     }
     m_dragCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
     return workerPeriodMs(frameSeconds);
 }
 
@@ -107,6 +112,7 @@ int FlightExchange::runRotationCycle() {
         stepSeconds = m_rotation.in.fixedDeltaTime;
     }
     m_rotationCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
     return workerPeriodMs(stepSeconds);
 }
 

@@ -45,6 +45,11 @@ public:
     void setProppelerSpeedPercentage(int index, float value);
     // Everything the workers published last.
     Results results() const;
+    // Changes whenever what results() returns may have changed (a worker
+    // cycle or a health write), so a caller that kept an earlier copy can
+    // skip the locks while the count stands. Read before results(): a change
+    // made in between only costs one more read later.
+    std::uint64_t resultsVersion() const { return m_resultsVersion.load(std::memory_order_acquire); }
 
     // Any thread: one cycle of a worker from the latest published inputs.
     // Returns that cycle's period in milliseconds (what a worker sleeps).
@@ -90,6 +95,9 @@ private:
     std::atomic<std::uint64_t> m_motorsCycles{0};
     std::atomic<std::uint64_t> m_dragCycles{0};
     std::atomic<std::uint64_t> m_rotationCycles{0};
+    // Raised after each change to the outputs or the health factors, once
+    // the change is in place.
+    std::atomic<std::uint64_t> m_resultsVersion{0};
 
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;

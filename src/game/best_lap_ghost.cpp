@@ -257,18 +257,20 @@ void BestLapGhost::sampleDrone(float lapSeconds) {
     GameObject* raced = drone.get();
     if (!raced) return;
     DataReadingStructure s;
+    const DroneMovementScript* d = raced->getComponent<DroneMovementScript>();
     if (const Rigidbody* body = raced->getComponent<Rigidbody>()) {
         s.Position = body->position();
-        s.Rotation = body->rotation().eulerAngles();
+        // The body's rotation is its object's: the drone has mostly converted it already.
+        s.Rotation = d ? d->eulerAngles() : body->rotation().eulerAngles();
         s.Velocity = body->velocity();
         s.AngularVelocity = body->angularVelocity();
         s.Drag = body->drag;
         s.AngularDrag = body->angularDrag;
     } else {
         s.Position = raced->transform().position();
-        s.Rotation = raced->transform().eulerAngles();
+        s.Rotation = d ? d->eulerAngles() : raced->transform().eulerAngles();
     }
-    if (const DroneMovementScript* d = raced->getComponent<DroneMovementScript>()) {
+    if (d) {
         s.Roll = d->CustomFeed_roll;
         s.Pitch = d->CustomFeed_pitch;
         s.Yaw = d->CustomFeed_yaw;
