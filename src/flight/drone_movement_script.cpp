@@ -165,12 +165,14 @@ void DroneMovementScript::fixedUpdate() {
     MovementUpDown();
     PitchingRollingYawing();
     SettingControllerToInputSettings();
-    publishWorkerInputs();
     if (engine().workerMode() == WorkerMode::Lockstep) {
-        MotorsForceLogic();
-        DragManagerCalculation();
-        RotationCalculation();
+        gatherWorkerInputs();
+        // Publishing, the three cycles and their results, one lock per worker.
+        m_exchange.taken = m_exchange->stepLockstep(m_motorsInputs, m_dragInputs, m_rotationInputs);
+        m_exchange.takenVersion = m_exchange->resultsVersion();
         takeWorkerResults();
+    } else {
+        publishWorkerInputs();
     }
 }
 
@@ -545,7 +547,7 @@ void DroneMovementScript::takeWorkerResults() {
     rollForce = r.rotation.rollForce;
 }
 
-void DroneMovementScript::publishWorkerInputs() {
+void DroneMovementScript::gatherWorkerInputs() {
     m_isPublishPending = false;
     warnAboutMissingCurves();
 
@@ -555,6 +557,10 @@ void DroneMovementScript::publishWorkerInputs() {
         if constexpr (m.drag != nullptr) m_dragInputs.*m.drag = this->*m.drone;
         if constexpr (m.rotation != nullptr) m_rotationInputs.*m.rotation = this->*m.drone;
     });
+}
+
+void DroneMovementScript::publishWorkerInputs() {
+    gatherWorkerInputs();
     m_exchange->publishMotors(m_motorsInputs);
     m_exchange->publishDrag(m_dragInputs);
     m_exchange->publishRotation(m_rotationInputs);

@@ -347,6 +347,8 @@ private:
 
     void startWorkers();
     void stopWorkers();
+    // Copies the fields into the three workers' inputs below.
+    void gatherWorkerInputs();
     void publishWorkerInputs();
     void publishPendingInputs();
     void takeWorkerResults();

@@ -116,6 +116,46 @@ int FlightExchange::runRotationCycle() {
     return workerPeriodMs(stepSeconds);
 }
 
+FlightExchange::Results FlightExchange::stepLockstep(const MotorsCycleInputs& motors, const DragCycleInputs& drag,
+                                                     const RotationCycleInputs& rotation) {
+    Results r;
+    // Curves replaced by the new inputs are released here, after the locks,
+    // as the publish calls release them.
+    CurveRef replaced[4];
+    {
+        std::lock_guard lock(m_motors.mutex);
+        m_motors.in = motors;
+        m_motors.out = motorsForceCycle(m_motors.in, m_motors.health);
+        r.motors = m_motors.out;
+        r.proppelerSpeedPercentage = m_motors.health;
+    }
+    m_motorsCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
+    {
+        std::lock_guard lock(m_drag.mutex);
+        if (m_drag.in.dragValueCurve != drag.dragValueCurve) replaced[0] = m_drag.in.dragValueCurve;
+        m_drag.in = drag;
+        m_drag.currentDrag = dragManagerCycle(m_drag.in);
+        r.currentDrag = m_drag.currentDrag;
+    }
+    m_dragCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
+    {
+        std::lock_guard lock(m_rotation.mutex);
+        RotationCycleInputs& held = m_rotation.in;
+        if (held.inputYawThrottleCurve != rotation.inputYawThrottleCurve) replaced[1] = held.inputYawThrottleCurve;
+        if (held.inputPitchThrottleCurve != rotation.inputPitchThrottleCurve)
+            replaced[2] = held.inputPitchThrottleCurve;
+        if (held.inputRollThrottleCurve != rotation.inputRollThrottleCurve) replaced[3] = held.inputRollThrottleCurve;
+        held = rotation;
+        rotationCycle(held, m_rotation.out);
+        r.rotation = m_rotation.out;
+    }
+    m_rotationCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
+    return r;
+}
+
 FlightExchange::CycleCounts FlightExchange::cycleCounts() const {
     return {m_motorsCycles.load(std::memory_order_relaxed), m_dragCycles.load(std::memory_order_relaxed),
             m_rotationCycles.load(std::memory_order_relaxed)};

@@ -57,6 +57,12 @@ public:
     int runDragCycle();
     int runRotationCycle();
     CycleCounts cycleCounts() const;
+    // Lockstep only, with no worker thread running: publishes the three
+    // groups' inputs, runs one cycle of each in the workers' order (what the
+    // three publish calls and the three cycles do) and returns what they
+    // published, taking each group's lock once instead of three times.
+    Results stepLockstep(const MotorsCycleInputs& motors, const DragCycleInputs& drag,
+                         const RotationCycleInputs& rotation);
 
     // Worker threads: sleeps `ms` (0 or less only yields), but wakes at once
     // when a stop is requested, so disabling never waits out a long period.
