@@ -257,8 +257,18 @@ void BestLapGhost::sampleDrone(float lapSeconds) {
     GameObject* raced = drone.get();
     if (!raced) return;
     DataReadingStructure s;
-    const DroneMovementScript* d = raced->getComponent<DroneMovementScript>();
-    if (const Rigidbody* body = raced->getComponent<Rigidbody>()) {
+    // Looked up again only when gone, absent or of another object.
+    DroneMovementScript* d = m_racedFlight.get();
+    if (!d || d->gameObject() != raced) {
+        d = raced->getComponent<DroneMovementScript>();
+        m_racedFlight = d;
+    }
+    Rigidbody* body = m_racedBody.get();
+    if (!body || body->gameObject() != raced) {
+        body = raced->getComponent<Rigidbody>();
+        m_racedBody = body;
+    }
+    if (body) {
         s.Position = body->position();
         // The body's rotation is its object's: the drone has mostly converted it already.
         s.Rotation = d ? d->eulerAngles() : body->rotation().eulerAngles();

@@ -19,11 +19,15 @@ const ComponentType& TiltManager::type() {
 }
 
 void TiltManager::lateUpdate() {
-    const GameObject* tracked = trackingObject.get();
+    GameObject* tracked = trackingObject.get();
     if (!tracked) return;
     // A drone's angles are read through it: its flight model has mostly
     // converted this very rotation already.
-    const DroneMovementScript* drone = tracked->getComponent<DroneMovementScript>();
+    DroneMovementScript* drone = m_trackedDrone.get();
+    if (!drone || drone->gameObject() != tracked) {
+        drone = tracked->getComponent<DroneMovementScript>();
+        m_trackedDrone = drone;
+    }
     const Vector3 angles = drone ? drone->eulerAngles() : tracked->transform().eulerAngles();
     if (Text* label = frontTilt.get(); label && m_frontText.changes(label, angles.x))
         showFixed(label->text, angles.x, 0);
