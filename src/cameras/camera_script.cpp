@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -39,6 +41,8 @@ const ComponentType& CameraScript::type() {
 namespace {
 
 bool isNonZero(float v) { return v < 0 || v > 0; }
+
+bool isSameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; }
 
 // The share (0..1) of the zoom step `step` that can be taken from the zoomed
 // chase offset `offset` while its length stays within the zoom limits all
@@ -156,8 +160,18 @@ void CameraScript::FollowDroneMethod() {
     Transform& t = transform();
     t.setPosition(smoothDamp(t.position(), target, velocitiCameraFollow, cameraFollowPositionTime,
                              time().fixedDeltaTime()));
+    const Quaternion before = t.rotation();
+    // Without a parent the turn depends on the rotation alone. The camera's
+    // position was written just above, so leaving out a write of the same
+    // rotation changes nothing its listeners see.
+    const bool isWorld = !gameObject()->parent();
+    if (isWorld && m_levelRotation && isSameBits(before, *m_levelRotation)) return;
     const Vector3 e = t.eulerAngles();
     t.setEulerAngles({e.x, 0, e.z});
+    if (isWorld && isSameBits(t.rotation(), before))
+        m_levelRotation = before;
+    else
+        m_levelRotation.reset();
 }
 
 // -------------------------------------------------------------------- zoom
@@ -165,7 +179,8 @@ void CameraScript::FollowDroneMethod() {
 void CameraScript::ScrollMath() {
     Input* in = engine().service<Input>();
     if (!in) return;
-    const float scroll = in->getAxis("Mouse ScrollWheel");
+    static const std::string kScrollAxis = "Mouse ScrollWheel";
+    const float scroll = in->getAxis(m_scrollAxis.resolve(*in, kScrollAxis));
     if (!isNonZero(scroll)) return;
     const Vector3 step{0, scroll * yScrollAmountSensitivity, scroll * zScrollAmountSensitivity};
     const float share = zoomShare(positionBehindDrone + Vector3{0, yScrollValue, zScrollValue}, step);

@@ -1,10 +1,14 @@
 #pragma once
+#include <optional>
+
 #include "cameras/player_drone.h"
 #include "platform/core/component.h"
 #include "platform/core/component_type.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/routine.h"
+#include "platform/input/axis_id.h"
+#include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 
 // The main camera's controller for the quadcopter: finds the drone to follow
@@ -87,4 +91,9 @@ private:
     bool m_isDroneSearchOver = false;
     bool m_isDroneMissingReported = false;
     bool m_isBodyMissingReported = false;
+    // A chase-view rotation found already level: its heading turn gives back
+    // its own bits, so while the camera keeps it the turn (two Euler
+    // conversions) and the write of the same value are left out.
+    std::optional<Quaternion> m_levelRotation;
+    NamedAxis m_scrollAxis;
 };

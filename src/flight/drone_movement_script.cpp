@@ -165,12 +165,14 @@ void DroneMovementScript::fixedUpdate() {
     MovementUpDown();
     PitchingRollingYawing();
     SettingControllerToInputSettings();
-    publishWorkerInputs();
     if (engine().workerMode() == WorkerMode::Lockstep) {
-        MotorsForceLogic();
-        DragManagerCalculation();
-        RotationCalculation();
+        gatherWorkerInputs();
+        // Publishing, the three cycles and their results, one lock per worker.
+        m_exchange.taken = m_exchange->stepLockstep(m_motorsInputs, m_dragInputs, m_rotationInputs);
+        m_exchange.takenVersion = m_exchange->resultsVersion();
         takeWorkerResults();
+    } else {
+        publishWorkerInputs();
     }
 }
 
@@ -182,7 +184,13 @@ void DroneMovementScript::update() {
     DragManager();
     DroneSound();
     CameraCorrectPickAndTranslatingInputToWSAD();
-    publishWorkerInputs();
+    if (engine().workerMode() == WorkerMode::Lockstep) {
+        // The warnings still come in this frame, as they would with the copy.
+        warnAboutMissingCurves();
+        m_isPublishPending = true;
+    } else {
+        publishWorkerInputs();
+    }
 }
 
 void DroneMovementScript::drawGizmos(GizmoDrawer& draw) {
@@ -219,6 +227,8 @@ void DroneMovementScript::drawGizmos(GizmoDrawer& draw) {
 
 // ----------------------------------------------------------------- operations
 
+Vector3 DroneMovementScript::eulerAngles() const { return m_euler.of(transform().rotation()); }
+
 void DroneMovementScript::FlipDrone() {
     const Vector3 e = transform().eulerAngles();
     transform().setEulerAngles({e.x, e.y + 180.0f, 0.0f});
@@ -247,9 +257,22 @@ void DroneMovementScript::SlowdownThisProppelerSpeed(GameObject* /*propeller*/, 
     m_exchange->setProppelerSpeedPercentage(index, kStruckHealth);
 }
 
-void DroneMovementScript::MotorsForceLogic() { m_exchange->runMotorsCycle(); }
-void DroneMovementScript::DragManagerCalculation() { m_exchange->runDragCycle(); }
-void DroneMovementScript::RotationCalculation() { m_exchange->runRotationCycle(); }
+void DroneMovementScript::MotorsForceLogic() {
+    publishPendingInputs();
+    m_exchange->runMotorsCycle();
+}
+void DroneMovementScript::DragManagerCalculation() {
+    publishPendingInputs();
+    m_exchange->runDragCycle();
+}
+void DroneMovementScript::RotationCalculation() {
+    publishPendingInputs();
+    m_exchange->runRotationCycle();
+}
+
+void DroneMovementScript::publishPendingInputs() {
+    if (m_isPublishPending) publishWorkerInputs();
+}
 
 // ------------------------------------------------------------- camera search
 
@@ -303,7 +326,7 @@ void DroneMovementScript::PitchingRollingYawing() {
     ourDroneTransformForward = t.forward();
     ourDroneTransformRight = t.right();
     ourDroneTransformUp = t.up();
-    ourDroneRotation = t.eulerAngles();
+    ourDroneRotation = eulerAngles();
 
     Rigidbody* body = ourDrone.get();
     if (!body) return;
@@ -470,6 +493,7 @@ void DroneMovementScript::Input_Mobile_Sensitvity_Calculation() {
 // ------------------------------------------------------------------- workers
 
 void DroneMovementScript::startWorkers() {
+    publishPendingInputs();
     std::shared_ptr<FlightExchange> exchange = m_exchange.exchange;
     exchange->clearStopRequest();
     auto failure = [exchange](std::string text) { exchange->reportFailure(std::move(text)); };
@@ -501,7 +525,14 @@ void DroneMovementScript::takeWorkerResults() {
         if (proppelerSpeedPercentage[k] != m_takenHealth[k])
             m_exchange->setProppelerSpeedPercentage(i, proppelerSpeedPercentage[k]);
     }
-    const FlightExchange::Results r = m_exchange->results();
+    const std::uint64_t version = m_exchange->resultsVersion();
+    if (m_exchange.takenVersion != version) {
+        m_exchange.taken = m_exchange->results();
+        m_exchange.takenVersion = version;
+    }
+    // Copied whatever the version: a published field written directly since
+    // is overwritten, as it always was.
+    const FlightExchange::Results& r = m_exchange.taken;
     proppelerForces = r.motors.proppelerForces;
     proppelerForceBasedOnJoystickInput = r.motors.proppelerForceBasedOnJoystickInput;
     proppelerSpeedPercentage = r.proppelerSpeedPercentage;
@@ -516,7 +547,8 @@ void DroneMovementScript::takeWorkerResults() {
     rollForce = r.rotation.rollForce;
 }
 
-void DroneMovementScript::publishWorkerInputs() {
+void DroneMovementScript::gatherWorkerInputs() {
+    m_isPublishPending = false;
     warnAboutMissingCurves();
 
     forEachFlightMemberAt([&](auto at) {
@@ -525,6 +557,10 @@ void DroneMovementScript::publishWorkerInputs() {
         if constexpr (m.drag != nullptr) m_dragInputs.*m.drag = this->*m.drone;
         if constexpr (m.rotation != nullptr) m_rotationInputs.*m.rotation = this->*m.drone;
     });
+}
+
+void DroneMovementScript::publishWorkerInputs() {
+    gatherWorkerInputs();
     m_exchange->publishMotors(m_motorsInputs);
     m_exchange->publishDrag(m_dragInputs);
     m_exchange->publishRotation(m_rotationInputs);

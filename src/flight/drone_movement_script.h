@@ -1,10 +1,13 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cameras/player_drone.h"
+#include "flight/euler_reading.h"
 #include "flight/flight_exchange.h"
 #include "flight/force_workers.h"
 #include "flight/joystick_driving_axis.h"
@@ -60,6 +63,9 @@ private:
 // end of every fixed step, after the input conditioning, one cycle each of
 // MotorsForceLogic, DragManagerCalculation and RotationCalculation runs on
 // the main thread in that order; the next fixed step applies their results.
+// Nothing runs a cycle between a frame and the next fixed step, which
+// publishes every input anew, so a frame's inputs are published only when a
+// cycle is asked for before that step.
 //
 // Motor index order of every per-motor array: front-left, front-right,
 // rear-right, rear-left. The scene gives exactly four propellers.
@@ -237,6 +243,10 @@ public:
     bool LeftHanded() const { return leftHanded; }
     void LeftHanded(bool isLeftHanded) { leftHanded = isLeftHanded; }
     Rigidbody* OurDrone() const { return ourDrone.get(); }
+    // The drone object's world Euler angles (degrees), bit for bit
+    // transform().eulerAngles(): the flight model's own reading each step,
+    // shared with the read-outs that show the same rotation.
+    Vector3 eulerAngles() const;
 
     // ---- as the player's drone
 
@@ -296,8 +306,10 @@ public:
 
     // One cycle of each worker on the calling thread, from the values the
     // main thread published last (what the worker threads and the lockstep
-    // step run). Safe from any thread; the results reach the fields above at
-    // the next fixed step or frame.
+    // step run). Safe from any thread in threaded runs; in lockstep runs, where
+    // the frame's inputs are published only when a cycle needs them, they
+    // belong to the main thread. The results reach the fields above at the
+    // next fixed step or frame.
     void MotorsForceLogic();
     void DragManagerCalculation();
     void RotationCalculation();
@@ -335,7 +347,10 @@ private:
 
     void startWorkers();
     void stopWorkers();
+    // Copies the fields into the three workers' inputs below.
+    void gatherWorkerInputs();
     void publishWorkerInputs();
+    void publishPendingInputs();
     void takeWorkerResults();
     void warnAboutMissingCurves();
     void warnOnce(bool& isWarned, const std::string& text);
@@ -348,6 +363,12 @@ private:
         ExchangeHolder& operator=(const ExchangeHolder&) = delete;
         FlightExchange* operator->() const { return exchange.get(); }
         std::shared_ptr<FlightExchange> exchange;
+        // The exchange's results as last read, and the version they were
+        // read at: every step and frame takes them, but in lockstep runs they
+        // change only at the step's own cycles. Kept with the exchange they
+        // came from, so a copy starts without any.
+        FlightExchange::Results taken;
+        std::optional<std::uint64_t> takenVersion;
     };
     ExchangeHolder m_exchange;
     // The workers' inputs as last published. Every member is rewritten at
@@ -359,6 +380,12 @@ private:
     // The health factors as last taken from the motor worker: a field that
     // differs from them at publishing time was written by the main thread.
     std::array<float, kMotorCount> m_takenHealth{1, 1, 1, 1};
+    // Lockstep: the frame's inputs are still to be published. No cycle runs
+    // between a frame and the next fixed step, which publishes every input
+    // again before its cycles, so the frame's copy is made only for a cycle
+    // asked for in between.
+    bool m_isPublishPending = false;
+    mutable EulerReading m_euler;
     RoutineHandle m_cameraSearch;
     CachedService<Input> m_input;
     bool m_isCameraMissingReported = false;

@@ -47,8 +47,11 @@ void FlightExchange::publishRotation(const RotationCycleInputs& in) {
 
 void FlightExchange::setProppelerSpeedPercentage(int index, float value) {
     if (index < 0 || index >= kMotorCount) return;
-    std::lock_guard lock(m_motors.mutex);
-    m_motors.health[static_cast<std::size_t>(index)] = value;
+    {
+        std::lock_guard lock(m_motors.mutex);
+        m_motors.health[static_cast<std::size_t>(index)] = value;
+    }
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
 }
 
 FlightExchange::Results FlightExchange::results() const {
@@ -80,6 +83,7 @@ int FlightExchange::runMotorsCycle() {
         period = workerPeriodMs(m_motors.in.fixedDeltaTime);
     }
     m_motorsCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
     return period;
 }
 
@@ -94,6 +98,7 @@ int FlightExchange::runDragCycle() {
         frameSeconds = m_drag.in.deltaTime;
     }
     m_dragCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
     return workerPeriodMs(frameSeconds);
 }
 
@@ -107,7 +112,48 @@ int FlightExchange::runRotationCycle() {
         stepSeconds = m_rotation.in.fixedDeltaTime;
     }
     m_rotationCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
     return workerPeriodMs(stepSeconds);
+}
+
+FlightExchange::Results FlightExchange::stepLockstep(const MotorsCycleInputs& motors, const DragCycleInputs& drag,
+                                                     const RotationCycleInputs& rotation) {
+    Results r;
+    // Curves replaced by the new inputs are released here, after the locks,
+    // as the publish calls release them.
+    CurveRef replaced[4];
+    {
+        std::lock_guard lock(m_motors.mutex);
+        m_motors.in = motors;
+        m_motors.out = motorsForceCycle(m_motors.in, m_motors.health);
+        r.motors = m_motors.out;
+        r.proppelerSpeedPercentage = m_motors.health;
+    }
+    m_motorsCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
+    {
+        std::lock_guard lock(m_drag.mutex);
+        if (m_drag.in.dragValueCurve != drag.dragValueCurve) replaced[0] = m_drag.in.dragValueCurve;
+        m_drag.in = drag;
+        m_drag.currentDrag = dragManagerCycle(m_drag.in);
+        r.currentDrag = m_drag.currentDrag;
+    }
+    m_dragCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
+    {
+        std::lock_guard lock(m_rotation.mutex);
+        RotationCycleInputs& held = m_rotation.in;
+        if (held.inputYawThrottleCurve != rotation.inputYawThrottleCurve) replaced[1] = held.inputYawThrottleCurve;
+        if (held.inputPitchThrottleCurve != rotation.inputPitchThrottleCurve)
+            replaced[2] = held.inputPitchThrottleCurve;
+        if (held.inputRollThrottleCurve != rotation.inputRollThrottleCurve) replaced[3] = held.inputRollThrottleCurve;
+        held = rotation;
+        rotationCycle(held, m_rotation.out);
+        r.rotation = m_rotation.out;
+    }
+    m_rotationCycles.fetch_add(1, std::memory_order_relaxed);
+    m_resultsVersion.fetch_add(1, std::memory_order_release);
+    return r;
 }
 
 FlightExchange::CycleCounts FlightExchange::cycleCounts() const {

@@ -45,6 +45,11 @@ public:
     void setProppelerSpeedPercentage(int index, float value);
     // Everything the workers published last.
     Results results() const;
+    // Changes whenever what results() returns may have changed (a worker
+    // cycle or a health write), so a caller that kept an earlier copy can
+    // skip the locks while the count stands. Read before results(): a change
+    // made in between only costs one more read later.
+    std::uint64_t resultsVersion() const { return m_resultsVersion.load(std::memory_order_acquire); }
 
     // Any thread: one cycle of a worker from the latest published inputs.
     // Returns that cycle's period in milliseconds (what a worker sleeps).
@@ -52,6 +57,12 @@ public:
     int runDragCycle();
     int runRotationCycle();
     CycleCounts cycleCounts() const;
+    // Lockstep only, with no worker thread running: publishes the three
+    // groups' inputs, runs one cycle of each in the workers' order (what the
+    // three publish calls and the three cycles do) and returns what they
+    // published, taking each group's lock once instead of three times.
+    Results stepLockstep(const MotorsCycleInputs& motors, const DragCycleInputs& drag,
+                         const RotationCycleInputs& rotation);
 
     // Worker threads: sleeps `ms` (0 or less only yields), but wakes at once
     // when a stop is requested, so disabling never waits out a long period.
@@ -90,6 +101,9 @@ private:
     std::atomic<std::uint64_t> m_motorsCycles{0};
     std::atomic<std::uint64_t> m_dragCycles{0};
     std::atomic<std::uint64_t> m_rotationCycles{0};
+    // Raised after each change to the outputs or the health factors, once
+    // the change is in place.
+    std::atomic<std::uint64_t> m_resultsVersion{0};
 
     std::mutex m_sleepMutex;
     std::condition_variable m_wake;

@@ -257,18 +257,30 @@ void BestLapGhost::sampleDrone(float lapSeconds) {
     GameObject* raced = drone.get();
     if (!raced) return;
     DataReadingStructure s;
-    if (const Rigidbody* body = raced->getComponent<Rigidbody>()) {
+    // Looked up again only when gone, absent or of another object.
+    DroneMovementScript* d = m_racedFlight.get();
+    if (!d || d->gameObject() != raced) {
+        d = raced->getComponent<DroneMovementScript>();
+        m_racedFlight = d;
+    }
+    Rigidbody* body = m_racedBody.get();
+    if (!body || body->gameObject() != raced) {
+        body = raced->getComponent<Rigidbody>();
+        m_racedBody = body;
+    }
+    if (body) {
         s.Position = body->position();
-        s.Rotation = body->rotation().eulerAngles();
+        // The body's rotation is its object's: the drone has mostly converted it already.
+        s.Rotation = d ? d->eulerAngles() : body->rotation().eulerAngles();
         s.Velocity = body->velocity();
         s.AngularVelocity = body->angularVelocity();
         s.Drag = body->drag;
         s.AngularDrag = body->angularDrag;
     } else {
         s.Position = raced->transform().position();
-        s.Rotation = raced->transform().eulerAngles();
+        s.Rotation = d ? d->eulerAngles() : raced->transform().eulerAngles();
     }
-    if (const DroneMovementScript* d = raced->getComponent<DroneMovementScript>()) {
+    if (d) {
         s.Roll = d->CustomFeed_roll;
         s.Pitch = d->CustomFeed_pitch;
         s.Yaw = d->CustomFeed_yaw;

@@ -8,7 +8,9 @@
 #include "platform/core/object_ref.h"
 #include "platform/math/color.h"
 
+class DroneMovementScript;
 class GameObject;
+class Rigidbody;
 class TrackManager;
 
 // The ghost of the best lap: a see-through copy of the raced drone that flies
@@ -93,6 +95,9 @@ private:
 
     GhostLap m_ghost;
     Ref<GameObject> m_ghostObject;
+    // The raced drone's body and flight model as last looked up.
+    Ref<Rigidbody> m_racedBody;
+    Ref<DroneMovementScript> m_racedFlight;
     std::vector<TimedSample> m_taken;
     bool m_isLapRunning = false;
     // The lap is still worth sampling: slower than the best it cannot replace it.

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "flight/drone_movement_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_system.h"
 #include "platform/core/game_object.h"
@@ -147,8 +148,16 @@ std::optional<DataReadingStructure> FlightRecorder::captureSample(bool isMissing
         m_isSourceMissingReported = m_isSourceMissingReported || isMissingReported;
         return std::nullopt;
     }
+    // The recorded drone's own reading: this rotation is read again by the
+    // read-outs and the ghost in the same frame.
+    const DroneMovementScript* flight = m_sourceFlight.get();
+    if (!flight || flight->gameObject() != body->gameObject()) {
+        m_sourceFlight = body->gameObject()->getComponent<DroneMovementScript>();
+        flight = m_sourceFlight.get();
+    }
+    const Vector3 rotation = flight ? flight->eulerAngles() : body->rotation().eulerAngles();
     return DataReadingStructure(source->Roll, source->Pitch, source->Yaw, source->Throttle, body->position(),
-                                body->rotation().eulerAngles(), body->velocity(), body->angularVelocity(),
+                                rotation, body->velocity(), body->angularVelocity(),
                                 body->drag, body->angularDrag, formatBool(source->LeftHanded));
 }
 

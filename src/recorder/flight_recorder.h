@@ -12,6 +12,7 @@
 #include "recorder/flight_recorder_events.h"
 
 class Button;
+class DroneMovementScript;
 class FlightRecorderPlayback;
 class RecordType;
 class RectTransform;
@@ -165,4 +166,6 @@ private:
     Ref<TextField> m_listenedField;
     int m_fieldListener = -1;
     bool m_isSourceMissingReported = false;
+    // The flight model on the recorded body's object, as last looked up.
+    Ref<DroneMovementScript> m_sourceFlight;
 };

@@ -62,7 +62,7 @@ void FlightRecorderPlayback::update() {
         return;
     }
     LeftHanded = drone->LeftHanded();
-    Input* input = engine().service<Input>();
+    Input* input = m_input.get(engine());
     if (!input) return;
     auto axis = [&](int slot, const std::string& name) {
         return input->getAxis(m_sticks[slot].resolve(*input, name));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/cached_service.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/input/axis_id.h"
@@ -12,6 +13,7 @@
 
 class DroneMovement;
 class DroneMovementScript;
+class Input;
 
 // Sits on the recorded drone, next to its DroneMovement and rigid body.
 //
@@ -75,4 +77,5 @@ private:
     Ref<DroneMovement> droneMovement;
     // The pilot's stick axes (names from the drone, which may change).
     NamedAxis m_sticks[4];
+    CachedService<Input> m_input;
 };

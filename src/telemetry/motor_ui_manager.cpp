@@ -11,6 +11,7 @@
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
 #include "platform/fields/field_codec.h"
+#include "platform/math/quaternion.h"
 #include "platform/ui/ui_image.h"
 
 const ComponentType& MotorUIManager::type() {
@@ -44,8 +45,11 @@ void MotorUIManager::lateUpdate() {
                       gameObject());
     }
     constexpr float kSliver = 0.025f;
+    // Transform::inverseTransformDirection's own product, with the inverse
+    // worked out once for the four motors.
+    const Quaternion toLocal = Quaternion::inverse(drone->transform().rotation());
     for (std::size_t i = 0; i < static_cast<std::size_t>(kMotorCount); ++i) {
-        _localMotorForce[i] = drone->transform().inverseTransformDirection(drone->ProppelerForces()[i]);
+        _localMotorForce[i] = toLocal * drone->ProppelerForces()[i];
         UiImage* gauge = i < _motorImages.size() ? _motorImages[i].get() : nullptr;
         if (!gauge) continue;
         float fill = kSliver;

@@ -1,5 +1,6 @@
 #include "telemetry/tilt_manager.h"
 
+#include "flight/drone_movement_script.h"
 #include "platform/core/game_object.h"
 #include "platform/fields/field_codec.h"
 #include "platform/ui/text.h"
@@ -18,9 +19,16 @@ const ComponentType& TiltManager::type() {
 }
 
 void TiltManager::lateUpdate() {
-    const GameObject* tracked = trackingObject.get();
+    GameObject* tracked = trackingObject.get();
     if (!tracked) return;
-    const Vector3 angles = tracked->transform().eulerAngles();
+    // A drone's angles are read through it: its flight model has mostly
+    // converted this very rotation already.
+    DroneMovementScript* drone = m_trackedDrone.get();
+    if (!drone || drone->gameObject() != tracked) {
+        drone = tracked->getComponent<DroneMovementScript>();
+        m_trackedDrone = drone;
+    }
+    const Vector3 angles = drone ? drone->eulerAngles() : tracked->transform().eulerAngles();
     if (Text* label = frontTilt.get(); label && m_frontText.changes(label, angles.x))
         showFixed(label->text, angles.x, 0);
     if (Text* label = sideTilt.get(); label && m_sideText.changes(label, angles.z))

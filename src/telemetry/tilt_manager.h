@@ -5,6 +5,7 @@
 #include "platform/core/object_ref.h"
 #include "telemetry/shown_value.h"
 
+class DroneMovementScript;
 class GameObject;
 class Text;
 class UiImage;
@@ -30,4 +31,6 @@ public:
 
 private:
     ShownValue<float> m_frontText, m_sideText, m_frontVisual, m_sideVisual;
+    // The tracked object's flight model as last looked up (none: looked up each frame).
+    Ref<DroneMovementScript> m_trackedDrone;
 };

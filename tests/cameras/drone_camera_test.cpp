@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -453,6 +454,27 @@ TEST_F(FollowCamera, ZoomFromOutsideTheLimitsOnlyLeadsBackIn) {
     setAxis("Mouse ScrollWheel", 50);
     stepFrames(1);
     EXPECT_NEAR(camera->zScrollValue, 39, 1e-4f) << "in, up to the near limit";
+}
+
+TEST_F(FollowCamera, ChaseViewTurnsEachRotationItIsGivenAsTheFirstTurnDid) {
+    makeStillDrone({0, 0, 0});
+    makeFollowCamera({0, 2, -4});
+    auto level = [](Quaternion q) {
+        const Vector3 e = q.eulerAngles();
+        return Quaternion::euler({e.x, 0, e.z}).normalized();
+    };
+    auto isSameBits = [](Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; };
+    // Kept for a while once level, and turned away again in between.
+    for (const Vector3& turn : {Vector3{20, 45, 10}, Vector3{5, 70, -8}, Vector3{20, 45, 10}, Vector3{0, 0, 0}}) {
+        camera->transform().setEulerAngles(turn);
+        Quaternion expected = camera->transform().rotation();
+        for (int step = 1; step <= 4; ++step) {
+            expected = level(expected);
+            stepFrames(1);
+            EXPECT_TRUE(isSameBits(camera->transform().rotation(), expected))
+                << turn.x << ", " << turn.y << ", " << turn.z << " step " << step;
+        }
+    }
 }
 
 }  // namespace

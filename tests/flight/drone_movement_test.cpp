@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -430,6 +431,59 @@ TEST_F(DroneFlight, ReturnReloadsTheActiveScene) {
     stepFrames(1);
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(raw->m_lastName, "quad");
+}
+
+// ------------------------------------------------ workers between fixed steps
+
+bool isSameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+TEST_F(DroneFlight, PublishedFieldsOverwrittenBetweenStepsAreTakenBackUnchanged) {
+    makeDrone(hoverOnFeed);
+    stepFrames(3);
+    const float drag = drone->currentDrag;
+    const Vector3 rate = drone->rollForce;
+    const Vector3 force = drone->proppelerForces[0];
+    drone->currentDrag = 123;
+    drone->rollForce = {9, 9, 9};
+    drone->proppelerForces[0] = {};
+    // No cycle has run since the last take: the frame's take still restores them.
+    drone->update();
+    EXPECT_EQ(drone->currentDrag, drag);
+    EXPECT_TRUE(isSameBits(drone->rollForce, rate));
+    EXPECT_TRUE(isSameBits(drone->proppelerForces[0], force));
+
+    // A health factor written straight into the field reaches the motor worker.
+    drone->proppelerSpeedPercentage[1] = 0.5f;
+    drone->update();
+    EXPECT_EQ(drone->proppelerSpeedPercentage[1], 0.5f);
+    stepFrames(1);
+    EXPECT_LT(drone->proppelerForces[1].length(), drone->proppelerForces[0].length());
+}
+
+TEST_F(DroneFlight, ACycleAskedForBetweenFramesReadsTheDroneAsItStands) {
+    makeDrone(hoverOnFeed);
+    stepFrames(3);
+    ASSERT_NE(drone->currentDrag, 1.5f);
+    // Whatever the curve gives, the drag is clamped to the one value left.
+    drone->minDrag = 1.5f;
+    drone->maxDrag = 1.5f;
+    drone->DragManagerCalculation();
+    drone->update();
+    EXPECT_EQ(drone->currentDrag, 1.5f);
+}
+
+TEST_F(DroneFlight, EulerReadingFollowsEveryNewRotationBitForBit) {
+    makeDrone();
+    body->isKinematic = true;
+    const Vector3 turns[] = {{10, 20, 30}, {10, 20, 30}, {350, 90, 0}, {0, 0, 0}, {-0.0f, 0, 0}, {89.99f, 45, 270}};
+    for (const Vector3& turn : turns) {
+        drone->transform().setEulerAngles(turn);
+        const Vector3 expected = drone->transform().rotation().eulerAngles();
+        EXPECT_TRUE(isSameBits(drone->eulerAngles(), expected)) << turn.x << ", " << turn.y << ", " << turn.z;
+        EXPECT_TRUE(isSameBits(drone->eulerAngles(), expected)) << "read again";
+        stepFrames(1);
+        EXPECT_TRUE(isSameBits(drone->ourDroneRotation, expected)) << "the step's own reading";
+    }
 }
 
 }  // namespace
