@@ -103,6 +103,9 @@ public:
     void LightRangeUpdate();
     // Every gate sound's volume ← waypointSound.
     void WaypointSoundLevel();
+    // LightRangeUpdate then WaypointSoundLevel, with the gates' parts looked
+    // up once (the builder runs both every frame).
+    void pushGateSettings();
     // A copy of waypointPrefab as the new last gate (local position zero, world
     // rotation identity, detector off until the gate is current); null, with
     // an error logged, without a template. It races once FindWayPoints runs.
@@ -142,6 +145,8 @@ private:
         std::vector<AudioSource*> sounds;
     };
     const GateParts& gateParts();
+    void pushLightRange(const GateParts& parts) const;
+    void pushSoundLevel(const GateParts& parts) const;
 
     GateParts m_gateParts;
     int m_waypointCounter = 0;
