@@ -1,7 +1,5 @@
 #include "track/waypoint_renderer.h"
 
-#include <string_view>
-
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -49,29 +47,39 @@ void WaypointRenderer::InitalizeLists() {
 
 namespace {
 
+enum class AnchorKind { None, Start, Middle, End };
+
 // Anchor names are two or three characters and the other gate parts' are
 // longer, so almost every child is passed over on its length alone.
-bool isNamed(const GameObject& object, std::string_view name) { return object.name() == name; }
+inline AnchorKind anchorKind(const std::string& name) {
+    if (name.size() > 3 || name[0] != 'p') return AnchorKind::None;
+    if (name.size() == 2) return name[1] == '0' ? AnchorKind::Start : name[1] == '1' ? AnchorKind::End : AnchorKind::None;
+    return name.size() == 3 && name[1] == 'm' && name[2] == '0' ? AnchorKind::Middle : AnchorKind::None;
+}
 
 }  // namespace
 
 void WaypointRenderer::findAnchors() {
+    // Runs over every child of every gate at each change of the scene tree.
     m_foundStarts.clear();
     m_foundMiddles.clear();
     m_foundEnds.clear();
     m_spareStarts.clear();
     const GameObject& track = *gameObject();
-    for (std::size_t g = 0; g < track.childCount(); ++g) {
+    const std::size_t gates = track.childCount();
+    for (std::size_t g = 0; g < gates; ++g) {
         const GameObject& gate = *track.child(g);
-        for (std::size_t a = 0; a < gate.childCount(); ++a) {
+        const std::size_t parts = gate.childCount();
+        for (std::size_t a = 0; a < parts; ++a) {
             GameObject* anchor = gate.child(a);
-            if (isNamed(*anchor, "p0")) {
-                m_foundStarts.push_back(anchor);
-                if (g > 0) m_spareStarts.push_back(anchor);
-            } else if (isNamed(*anchor, "pm0")) {
-                m_foundMiddles.push_back(anchor);
-            } else if (isNamed(*anchor, "p1")) {
-                m_foundEnds.push_back(anchor);
+            switch (anchorKind(anchor->name())) {
+                case AnchorKind::Start:
+                    m_foundStarts.push_back(anchor);
+                    if (g > 0) m_spareStarts.push_back(anchor);
+                    break;
+                case AnchorKind::Middle: m_foundMiddles.push_back(anchor); break;
+                case AnchorKind::End: m_foundEnds.push_back(anchor); break;
+                case AnchorKind::None: break;
             }
         }
     }
@@ -125,7 +133,8 @@ void WaypointRenderer::RemoveUnecessaryChildren() {
     for (std::size_t g = 1; g < track.childCount(); ++g) {
         const GameObject& gate = *track.child(g);
         for (std::size_t a = 0; a < gate.childCount(); ++a)
-            if (GameObject* anchor = gate.child(a); isNamed(*anchor, "p0")) anchor->setActive(false);
+            if (GameObject* anchor = gate.child(a); anchorKind(anchor->name()) == AnchorKind::Start)
+                anchor->setActive(false);
     }
 }
 
