@@ -1,6 +1,7 @@
 #include "track/track_manager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -156,6 +157,7 @@ const TrackManager::GateParts& TrackManager::gateParts() {
     parts.gates.clear();
     parts.lights.clear();
     parts.sounds.clear();
+    parts.pushed = {};
     for (const Ref<GameObject>& slot : waypointArray) {
         GameObject* gate = slot.get();
         parts.gates.push_back(gate);
@@ -177,8 +179,14 @@ void TrackManager::WaypointSoundLevel() { pushSoundLevel(gateParts()); }
 
 void TrackManager::pushGateSettings() {
     const GateParts& parts = gateParts();
+    // Compared bit for bit: a range of -0 is pushed over one of 0.
+    const auto range = std::bit_cast<std::uint32_t>(lightRange);
+    const auto volume = std::bit_cast<std::uint32_t>(waypointSound);
+    PushedSettings& pushed = m_gateParts.pushed;
+    if (pushed.isPushed && pushed.range == range && pushed.volume == volume) return;
     pushLightRange(parts);
     pushSoundLevel(parts);
+    pushed = {true, range, volume};
 }
 
 void TrackManager::pushLightRange(const GateParts& parts) const {

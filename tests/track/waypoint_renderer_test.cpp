@@ -174,12 +174,19 @@ TEST_F(GuideLineWorld, BuilderKeepsTheLineAndTheGatesInStepEveryFrame) {
     stepFrames(1);
     expectGates(4, 0.7f);
 
-    // The push is every frame, not only when the track's values change: a
-    // gate's light or sound set by hand is set back.
-    part(track.gates[2], "lights")->child(1)->getComponent<Light>()->range = 1;
-    part(track.gates[0], "sound")->getComponent<AudioSource>()->setVolume(0.05f);
+    // Values are pushed when they change, not rewritten every frame; the
+    // track's own operations still write them at once.
+    Light& byHand = *part(track.gates[2], "lights")->child(1)->getComponent<Light>();
+    byHand.range = 1;
     stepFrames(1);
+    EXPECT_FLOAT_EQ(byHand.range, 1);
+    track.manager->LightRangeUpdate();
     expectGates(4, 0.7f);
+    byHand.range = 1;
+    part(track.gates[0], "sound")->getComponent<AudioSource>()->setVolume(0.05f);
+    track.manager->waypointSound = 0.6f;
+    stepFrames(1);
+    expectGates(4, 0.6f);
 }
 
 // The builder hands the line new points only when the track changed: points
