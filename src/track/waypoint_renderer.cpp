@@ -1,5 +1,7 @@
 #include "track/waypoint_renderer.h"
 
+#include <limits>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -53,7 +55,8 @@ enum class AnchorKind { None, Start, Middle, End };
 // longer, so almost every child is passed over on its length alone.
 inline AnchorKind anchorKind(const std::string& name) {
     if (name.size() > 3 || name[0] != 'p') return AnchorKind::None;
-    if (name.size() == 2) return name[1] == '0' ? AnchorKind::Start : name[1] == '1' ? AnchorKind::End : AnchorKind::None;
+    if (name.size() == 2)
+        return name[1] == '0' ? AnchorKind::Start : name[1] == '1' ? AnchorKind::End : AnchorKind::None;
     return name.size() == 3 && name[1] == 'm' && name[2] == '0' ? AnchorKind::Middle : AnchorKind::None;
 }
 
@@ -215,24 +218,20 @@ void WaypointRenderer::gatherCurve() {
     }
     const std::size_t count = 3 * m_startingPoints.size();
     const std::uint64_t writes = m_watch.version();
-    if (!m_isRead || m_readListsVersion != m_listsVersion || m_anchors.size() != count) {
-        m_anchors.assign(count, Vector3{});
-        m_anchorCounts.assign(count, 0);
-        m_readListsVersion = m_listsVersion;
-        m_isDrawnCurrent = false;
-        for (std::size_t i = 0; i < m_startingPoints.size(); ++i) {
-            const GameObject* segment[3] = {m_startingPoints[i].get(), m_middlePoints[i].get(), m_endingPoints[i].get()};
-            for (std::size_t k = 0; k < 3; ++k) {
-                const Transform& t = segment[k]->transform();
-                m_anchors[3 * i + k] = t.position();
-                m_anchorCounts[3 * i + k] = t.changeCount();
-            }
+    const bool isKept = m_isRead && m_readListsVersion == m_listsVersion && m_anchors.size() == count;
+    // With the lists kept and no followed anchor written, every position read stands.
+    if (!isKept || writes != m_readWrites) {
+        if (!isKept) {
+            // A count no transform has, so every anchor is read.
+            m_anchors.assign(count, Vector3{});
+            m_anchorCounts.assign(count, std::numeric_limits<std::uint64_t>::max());
+            m_readListsVersion = m_listsVersion;
         }
-    } else if (writes != m_readWrites) {
         // Only anchors whose transforms were written (or an ancestor's) are
         // composed again; an equal count means an equal world position.
         for (std::size_t i = 0; i < m_startingPoints.size(); ++i) {
-            const GameObject* segment[3] = {m_startingPoints[i].get(), m_middlePoints[i].get(), m_endingPoints[i].get()};
+            const GameObject* segment[3] = {m_startingPoints[i].get(), m_middlePoints[i].get(),
+                                            m_endingPoints[i].get()};
             for (std::size_t k = 0; k < 3; ++k) {
                 const Transform& t = segment[k]->transform();
                 if (t.changeCount() == m_anchorCounts[3 * i + k]) continue;

@@ -263,7 +263,8 @@ struct AtOnceCase {
 void PrintTo(const AtOnceCase& c, std::ostream* os) { *os << c.name; }
 
 const AtOnceCase kAtOnceCases[] = {
-    {"AnchorMoved", false, [](Scene&, TestTrack& t) { t.gates[2]->findChild("pm0")->transform().setLocalPosition({5, 2, 1}); }},
+    {"AnchorMoved", false,
+     [](Scene&, TestTrack& t) { t.gates[2]->findChild("pm0")->transform().setLocalPosition({5, 2, 1}); }},
     {"GateTurned", false, [](Scene&, TestTrack& t) { t.gates[1]->transform().setLocalEulerAngles({0, 45, 0}); }},
     {"TrackScaled", false, [](Scene&, TestTrack& t) { t.root->transform().setLocalScale({2, 1, 2}); }},
     {"TrackPutUnderAnotherObject", false,
