@@ -1,6 +1,7 @@
 #include "track/track_manager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -147,19 +148,24 @@ const TrackManager::GateParts& TrackManager::gateParts() {
     for (std::size_t i = 0; isCurrent && i < waypointArray.size(); ++i)
         isCurrent = parts.gates[i] == waypointArray[i].get();
     if (isCurrent) return parts;
+    // Found again at every change of the tree, which in a pack of drones
+    // (sparks coming and going) is most frames: the names are made once.
+    static const std::string kLights = "lights";
+    static const std::string kSound = "sound";
     // Every object and component reached here outlives the tree version:
     // removing one changes it.
     parts.gates.clear();
     parts.lights.clear();
     parts.sounds.clear();
+    parts.pushed = {};
     for (const Ref<GameObject>& slot : waypointArray) {
         GameObject* gate = slot.get();
         parts.gates.push_back(gate);
         if (!gate) continue;
-        if (GameObject* lights = gate->findChild("lights"))
+        if (GameObject* lights = gate->findChild(kLights))
             for (std::size_t k = 0; k < lights->childCount(); ++k)
                 if (Light* light = lights->child(k)->getComponent<Light>()) parts.lights.push_back(light);
-        GameObject* sound = gate->findChild("sound");
+        GameObject* sound = gate->findChild(kSound);
         if (AudioSource* source = sound ? sound->getComponent<AudioSource>() : nullptr) parts.sounds.push_back(source);
     }
     parts.treeVersion = tree;
@@ -167,12 +173,32 @@ const TrackManager::GateParts& TrackManager::gateParts() {
     return parts;
 }
 
-void TrackManager::LightRangeUpdate() {
-    for (Light* light : gateParts().lights) light->range = lightRange;
+void TrackManager::LightRangeUpdate() { pushLightRange(gateParts()); }
+
+void TrackManager::WaypointSoundLevel() { pushSoundLevel(gateParts()); }
+
+void TrackManager::pushGateSettings() {
+    const GateParts& parts = gateParts();
+    // Compared bit for bit: a range of -0 is pushed over one of 0.
+    const auto range = std::bit_cast<std::uint32_t>(lightRange);
+    const auto volume = std::bit_cast<std::uint32_t>(waypointSound);
+    PushedSettings& pushed = m_gateParts.pushed;
+    if (pushed.isPushed && pushed.range == range && pushed.volume == volume) return;
+    pushLightRange(parts);
+    pushSoundLevel(parts);
+    pushed = {true, range, volume};
 }
 
-void TrackManager::WaypointSoundLevel() {
-    for (AudioSource* source : gateParts().sounds) source->setVolume(waypointSound);
+void TrackManager::pushLightRange(const GateParts& parts) const {
+    // Copied first: a light's range could otherwise be this very field, to
+    // the compiler, and be read again for every light.
+    const float range = lightRange;
+    for (Light* light : parts.lights) light->range = range;
+}
+
+void TrackManager::pushSoundLevel(const GateParts& parts) const {
+    const float volume = waypointSound;
+    for (AudioSource* source : parts.sounds) source->setVolume(volume);
 }
 
 GameObject* TrackManager::CreateWaypoint() {

@@ -103,6 +103,12 @@ public:
     void LightRangeUpdate();
     // Every gate sound's volume ← waypointSound.
     void WaypointSoundLevel();
+    // LightRangeUpdate then WaypointSoundLevel, with the gates' parts looked
+    // up once, and skipped while neither the parts nor lightRange and
+    // waypointSound changed since its last push: it runs every frame, and
+    // nothing else in the game writes a gate light's range or a gate sound's
+    // volume, so the values pushed stay.
+    void pushGateSettings();
     // A copy of waypointPrefab as the new last gate (local position zero, world
     // rotation identity, detector off until the gate is current); null, with
     // an error logged, without a template. It races once FindWayPoints runs.
@@ -134,14 +140,24 @@ private:
     // The lights and sounds of the gates in waypointArray, found again only
     // when the gate list or the scene tree changes (LightRangeUpdate and
     // WaypointSoundLevel run every frame).
+    // The bits of lightRange and waypointSound pushGateSettings last gave
+    // these parts.
+    struct PushedSettings {
+        bool isPushed = false;
+        std::uint32_t range = 0;
+        std::uint32_t volume = 0;
+    };
     struct GateParts {
         std::uint64_t treeVersion = 0;
         bool isFound = false;
         std::vector<GameObject*> gates;
         std::vector<Light*> lights;
         std::vector<AudioSource*> sounds;
+        PushedSettings pushed;
     };
     const GateParts& gateParts();
+    void pushLightRange(const GateParts& parts) const;
+    void pushSoundLevel(const GateParts& parts) const;
 
     GateParts m_gateParts;
     int m_waypointCounter = 0;

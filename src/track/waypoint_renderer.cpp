@@ -1,5 +1,7 @@
 #include "track/waypoint_renderer.h"
 
+#include <limits>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -45,28 +47,88 @@ void WaypointRenderer::InitalizeLists() {
     m_endingPoints.clear();
 }
 
-void WaypointRenderer::FindChildrenAndWaypointAnchors() {
-    ++m_listsVersion;
+namespace {
+
+enum class AnchorKind { None, Start, Middle, End };
+
+// Anchor names are two or three characters and the other gate parts' are
+// longer, so almost every child is passed over on its length alone.
+inline AnchorKind anchorKind(const std::string& name) {
+    if (name.size() > 3 || name[0] != 'p') return AnchorKind::None;
+    if (name.size() == 2)
+        return name[1] == '0' ? AnchorKind::Start : name[1] == '1' ? AnchorKind::End : AnchorKind::None;
+    return name.size() == 3 && name[1] == 'm' && name[2] == '0' ? AnchorKind::Middle : AnchorKind::None;
+}
+
+}  // namespace
+
+void WaypointRenderer::findAnchors() {
+    // Runs over every child of every gate at each change of the scene tree.
+    m_foundStarts.clear();
+    m_foundMiddles.clear();
+    m_foundEnds.clear();
+    m_spareStarts.clear();
     const GameObject& track = *gameObject();
-    for (std::size_t g = 0; g < track.childCount(); ++g) {
+    const std::size_t gates = track.childCount();
+    for (std::size_t g = 0; g < gates; ++g) {
         const GameObject& gate = *track.child(g);
-        for (std::size_t a = 0; a < gate.childCount(); ++a) {
+        const std::size_t parts = gate.childCount();
+        for (std::size_t a = 0; a < parts; ++a) {
             GameObject* anchor = gate.child(a);
-            const std::string& name = anchor->name();
-            if (name == "p0")
-                m_startingPoints.emplace_back(anchor);
-            else if (name == "pm0")
-                m_middlePoints.emplace_back(anchor);
-            else if (name == "p1")
-                m_endingPoints.emplace_back(anchor);
+            switch (anchorKind(anchor->name())) {
+                case AnchorKind::Start:
+                    m_foundStarts.push_back(anchor);
+                    if (g > 0) m_spareStarts.push_back(anchor);
+                    break;
+                case AnchorKind::Middle: m_foundMiddles.push_back(anchor); break;
+                case AnchorKind::End: m_foundEnds.push_back(anchor); break;
+                case AnchorKind::None: break;
+            }
         }
     }
+}
+
+void WaypointRenderer::switchOffSpareStarts() {
+    // The same objects, in the same order, as RemoveUnecessaryChildren's walk.
+    for (GameObject* anchor : m_spareStarts) anchor->setActive(false);
+}
+
+void WaypointRenderer::FindChildrenAndWaypointAnchors() {
+    ++m_listsVersion;
+    findAnchors();
+    m_startingPoints.insert(m_startingPoints.end(), m_foundStarts.begin(), m_foundStarts.end());
+    m_middlePoints.insert(m_middlePoints.end(), m_foundMiddles.begin(), m_foundMiddles.end());
+    m_endingPoints.insert(m_endingPoints.end(), m_foundEnds.begin(), m_foundEnds.end());
     if (m_startingPoints.size() < 2) return;
     // Bounded by the end anchors too: a gate without "p1" must not make the
     // join read past the list (the draw then reports the mismatch).
     for (std::size_t i = 1; i < m_startingPoints.size() && i - 1 < m_endingPoints.size(); ++i)
         m_startingPoints[i] = m_endingPoints[i - 1];
-    RemoveUnecessaryChildren();
+    switchOffSpareStarts();
+}
+
+void WaypointRenderer::rebuildAnchorLists() {
+    findAnchors();
+    // The lists InitalizeLists and FindChildrenAndWaypointAnchors would make:
+    // the found ones, each start after the first joined to the previous end.
+    for (std::size_t i = 1; i < m_foundStarts.size() && i - 1 < m_foundEnds.size(); ++i)
+        m_foundStarts[i] = m_foundEnds[i - 1];
+    // A live Ref naming the same object is that object: its lifeline keeps
+    // a newer object from being taken for it.
+    auto isSame = [](const std::vector<Ref<GameObject>>& list, const std::vector<GameObject*>& found) {
+        if (list.size() != found.size()) return false;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (list[i].get() != found[i]) return false;
+        return true;
+    };
+    if (!isSame(m_startingPoints, m_foundStarts) || !isSame(m_middlePoints, m_foundMiddles) ||
+        !isSame(m_endingPoints, m_foundEnds)) {
+        ++m_listsVersion;
+        m_startingPoints.assign(m_foundStarts.begin(), m_foundStarts.end());
+        m_middlePoints.assign(m_foundMiddles.begin(), m_foundMiddles.end());
+        m_endingPoints.assign(m_foundEnds.begin(), m_foundEnds.end());
+    }
+    if (m_startingPoints.size() >= 2) switchOffSpareStarts();
 }
 
 void WaypointRenderer::RemoveUnecessaryChildren() {
@@ -74,7 +136,8 @@ void WaypointRenderer::RemoveUnecessaryChildren() {
     for (std::size_t g = 1; g < track.childCount(); ++g) {
         const GameObject& gate = *track.child(g);
         for (std::size_t a = 0; a < gate.childCount(); ++a)
-            if (GameObject* anchor = gate.child(a); anchor->name() == "p0") anchor->setActive(false);
+            if (GameObject* anchor = gate.child(a); anchorKind(anchor->name()) == AnchorKind::Start)
+                anchor->setActive(false);
     }
 }
 
@@ -85,35 +148,41 @@ void WaypointRenderer::DrawQuadraticCurve() {
 
 void WaypointRenderer::refreshLine() {
     // Runs every frame (twice with the builder) while the gates mostly stand
-    // still: composing the anchors' world poses is what this spares.
-    RefreshKey key;
-    const bool isKeyed = readRefreshKey(key);
-    if (isKeyed && m_isRefreshed && key == m_refreshedAt) return;
+    // still: reading the anchors at all is what this spares.
+    if (m_isRefreshed && readRefreshKey() == m_refreshedAt) return;
     gatherCurve();
     // Equal inputs give equal points (the sampling is exact arithmetic on
     // them), so the line already shows them.
     const bool isSame = m_isDrawn && m_drawnLine.get() == m_lineRenderer.get() && m_drawnSamples == m_samples &&
-                        m_drawnSegments == m_amountOfFullPaths && m_drawnAnchors == m_anchors;
-    if (!isSame) drawGathered();
-    m_refreshedAt = key;
-    m_isRefreshed = isKeyed;
+                        m_drawnSegments == m_amountOfFullPaths && (m_isDrawnCurrent || m_drawnAnchors == m_anchors);
+    if (isSame)
+        m_isDrawnCurrent = true;
+    else
+        drawGathered();
+    // Read after the gather, which may have followed new anchors.
+    m_refreshedAt = readRefreshKey();
+    m_isRefreshed = true;
 }
 
-bool WaypointRenderer::readRefreshKey(RefreshKey& key) const {
+WaypointRenderer::RefreshKey WaypointRenderer::readRefreshKey() const {
+    RefreshKey key;
     key.treeVersion = scene().treeVersion();
     key.listsVersion = m_listsVersion;
+    key.anchorWrites = m_watch.version();
     key.pointsInAPath = pointsInAPath;
     key.line = m_lineRenderer.get();
-    for (const auto* list : {&m_startingPoints, &m_middlePoints, &m_endingPoints})
-        for (const Ref<GameObject>& anchor : *list) {
-            const GameObject* object = anchor.get();
-            if (!object) return false;
-            key.anchorChanges += object->transform().changeCount();
-        }
-    return true;
+    return key;
 }
 
 void WaypointRenderer::gatherCurve() {
+    if (m_watch.followedSet() != m_listsVersion) {
+        m_watch.restart(m_listsVersion);
+        for (const auto* list : {&m_startingPoints, &m_middlePoints, &m_endingPoints})
+            for (const Ref<GameObject>& anchor : *list)
+                if (GameObject* object = anchor.get()) m_watch.follow(*object);
+        // Writes before the watch began are seen by no version: read every anchor.
+        m_isRead = false;
+    }
     m_amountOfFullPaths = static_cast<int>(m_startingPoints.size());
     int n = pointsInAPath;
     if (n < 0) {
@@ -141,12 +210,39 @@ void WaypointRenderer::gatherCurve() {
         m_isMismatchReported = false;
     }
     m_samples = n;
-    m_anchors.clear();
-    for (std::size_t i = 0; n > 0 && i < m_startingPoints.size(); ++i) {
-        m_anchors.push_back(m_startingPoints[i]->transform().position());
-        m_anchors.push_back(m_middlePoints[i]->transform().position());
-        m_anchors.push_back(m_endingPoints[i]->transform().position());
+    if (n == 0) {
+        if (!m_anchors.empty()) m_isDrawnCurrent = false;
+        m_anchors.clear();
+        m_isRead = false;
+        return;
     }
+    const std::size_t count = 3 * m_startingPoints.size();
+    const std::uint64_t writes = m_watch.version();
+    const bool isKept = m_isRead && m_readListsVersion == m_listsVersion && m_anchors.size() == count;
+    // With the lists kept and no followed anchor written, every position read stands.
+    if (!isKept || writes != m_readWrites) {
+        if (!isKept) {
+            // A count no transform has, so every anchor is read.
+            m_anchors.assign(count, Vector3{});
+            m_anchorCounts.assign(count, std::numeric_limits<std::uint64_t>::max());
+            m_readListsVersion = m_listsVersion;
+        }
+        // Only anchors whose transforms were written (or an ancestor's) are
+        // composed again; an equal count means an equal world position.
+        for (std::size_t i = 0; i < m_startingPoints.size(); ++i) {
+            const GameObject* segment[3] = {m_startingPoints[i].get(), m_middlePoints[i].get(),
+                                            m_endingPoints[i].get()};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Transform& t = segment[k]->transform();
+                if (t.changeCount() == m_anchorCounts[3 * i + k]) continue;
+                m_anchors[3 * i + k] = t.position();
+                m_anchorCounts[3 * i + k] = t.changeCount();
+                m_isDrawnCurrent = false;
+            }
+        }
+    }
+    m_readWrites = writes;
+    m_isRead = true;
 }
 
 void WaypointRenderer::drawGathered() {
@@ -167,6 +263,7 @@ void WaypointRenderer::drawGathered() {
         line->setPositions(m_positions);
     }
     m_drawnAnchors.assign(m_anchors.begin(), m_anchors.end());
+    m_isDrawnCurrent = true;
     m_drawnSamples = m_samples;
     m_drawnSegments = m_amountOfFullPaths;
     m_drawnLine = line;

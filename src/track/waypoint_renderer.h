@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/math/vector3.h"
+#include "track/anchor_watch.h"
 
 class LineRenderer;
 
@@ -17,15 +18,17 @@ class LineRenderer;
 // anchor and has no segment back to the first gate.
 //
 // The anchor lists are gathered at start (and again by
-// WaypointeRendererBuilder whenever the scene tree changes). A refresh first
-// checks, through the anchors' transform change counts, whether anything the
-// line depends on may have changed since the last one (an anchor or an
-// ancestor written, the tree, the lists, pointsInAPath, the line renderer);
-// only then are the anchors' world positions read, and the line's points are
-// sampled and handed over again only when those positions, the lists or
-// pointsInAPath differ from the last drawing. When a segment lacks its "pm0"
-// or "p1" (a gate without them while others have them) no line is drawn, and
-// that is reported once until the anchors pair up again.
+// WaypointeRendererBuilder whenever the scene tree changes, kept as they are
+// when they come out the same). A refresh first checks, through versions read
+// in a time that does not grow with the track (the anchors' transforms are
+// followed by an AnchorWatch), whether anything the line depends on may have
+// changed since the last one (an anchor or an ancestor written, the tree, the
+// lists, pointsInAPath, the line renderer); only then are the world positions
+// of the anchors whose transforms were written read again, and the line's
+// points are sampled and handed over again only when those positions, the
+// lists or pointsInAPath differ from the last drawing. When a segment lacks
+// its "pm0" or "p1" (a gate without them while others have them) no line is
+// drawn, and that is reported once until the anchors pair up again.
 class WaypointRenderer : public Component {
 public:
     DRONESIM_COMPONENT(WaypointRenderer)
@@ -43,6 +46,11 @@ public:
     void FindChildrenAndWaypointAnchors();
     // Switches off the "p0" anchors of every gate but the first.
     void RemoveUnecessaryChildren();
+    // InitalizeLists then FindChildrenAndWaypointAnchors, with the lists kept
+    // as they are when they come out the same: most changes of the scene tree
+    // (sparks, the ghost, lap labels) leave the track alone, and kept lists
+    // keep the anchor positions already read.
+    void rebuildAnchorLists();
     // Samples every segment and hands the points to the line renderer.
     void DrawQuadraticCurve();
     // DrawQuadraticCurve, skipped when the line would come out as last drawn.
@@ -58,20 +66,23 @@ private:
     // Samples m_anchors into the line and remembers them as drawn.
     void drawGathered();
     void reportOnce(bool& isReported, const std::string& text);
-    // What a refresh depends on beyond the anchors' world positions, read
-    // cheaply; a refresh with an equal key would find the line as it is.
+    // The anchors of every gate in child order, and the "p0" anchors of every
+    // gate but the first (those RemoveUnecessaryChildren switches off).
+    void findAnchors();
+    // Switches off the "p0" anchors findAnchors found after the first gate.
+    void switchOffSpareStarts();
+    // What a refresh depends on, read in a time that does not grow with the
+    // track; a refresh with an equal key would find the line as it is.
     struct RefreshKey {
+        // A removed anchor or line renderer changes it.
         std::uint64_t treeVersion = 0;
         std::uint64_t listsVersion = 0;
-        // The anchors' change counts added up: each only grows, so the sum
-        // stays the same exactly when none of them moved.
-        std::uint64_t anchorChanges = 0;
+        std::uint64_t anchorWrites = 0;
         int pointsInAPath = 0;
         const LineRenderer* line = nullptr;
         bool operator==(const RefreshKey&) const = default;
     };
-    // False when an anchor is missing (the full refresh reports that).
-    bool readRefreshKey(RefreshKey& key) const;
+    RefreshKey readRefreshKey() const;
 
     int m_amountOfFullPaths = 1;
     std::vector<Ref<GameObject>> m_startingPoints;
@@ -81,6 +92,22 @@ private:
     std::vector<Vector3> m_positions;
     // Per segment its start, control and end position; empty when no point is drawn.
     std::vector<Vector3> m_anchors;
+    // Per entry of m_anchors, the change count of the transform it was read
+    // from: an equal count means an unchanged world position, so only the
+    // anchors that moved are composed again. Valid for the lists of
+    // m_readListsVersion.
+    std::vector<std::uint64_t> m_anchorCounts;
+    std::uint64_t m_readListsVersion = 0;
+    std::uint64_t m_readWrites = 0;
+    bool m_isRead = false;
+    // Whether m_drawnAnchors still equals m_anchors, so an unchanged gather
+    // needs no comparison of every point.
+    bool m_isDrawnCurrent = false;
+    // Scratch of findAnchors, kept for its room.
+    std::vector<GameObject*> m_foundStarts;
+    std::vector<GameObject*> m_foundMiddles;
+    std::vector<GameObject*> m_foundEnds;
+    std::vector<GameObject*> m_spareStarts;
     int m_samples = 0;
     std::vector<Vector3> m_drawnAnchors;
     int m_drawnSamples = 0;
@@ -91,6 +118,8 @@ private:
     std::uint64_t m_listsVersion = 0;
     RefreshKey m_refreshedAt;
     bool m_isRefreshed = false;
+    // Follows the anchors of the lists of m_listsVersion (its set's name).
+    AnchorWatch m_watch;
     bool m_isMismatchReported = false;
     bool m_isCountReported = false;
 };

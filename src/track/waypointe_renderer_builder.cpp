@@ -15,8 +15,7 @@ void WaypointeRendererBuilder::update() {
     if (WaypointRenderer* renderer = m_waypointRenderer.get()) {
         if (renderer != m_lineFor.get() || !m_isLineBuilt || m_lineTreeVersion != scene().treeVersion()) {
             renderer->FindLineRenderer();
-            renderer->InitalizeLists();
-            renderer->FindChildrenAndWaypointAnchors();
+            renderer->rebuildAnchorLists();
             // Read after the set-up, which may itself add the line renderer.
             m_lineTreeVersion = scene().treeVersion();
             m_lineFor = renderer;
@@ -34,8 +33,7 @@ void WaypointeRendererBuilder::update() {
             m_gatesFor = track;
             m_isGatesBuilt = true;
         }
-        track->LightRangeUpdate();
-        track->WaypointSoundLevel();
+        track->pushGateSettings();
     } else if (GameObject* found = scene().find("TrackManager")) {
         m_trackManager = found->getComponent<TrackManager>();
     }

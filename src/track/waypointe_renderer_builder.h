@@ -13,7 +13,8 @@ class WaypointRenderer;
 // WaypointRenderer's set-up (on its own object) and makes the TrackManager
 // (on the active object named "TrackManager") rebuild its gate list; every
 // frame it redraws the line where an anchor moved and has the track push its
-// light range and sound volume onto every gate. So a gate added or moved
+// light range and sound volume onto every gate (TrackManager::pushGateSettings,
+// which writes only when they or the gates changed). So a gate added or moved
 // shows in the same frame, and an unchanged track costs no search. Each is
 // bound on a frame of its own and the track is looked for again every frame
 // until found.

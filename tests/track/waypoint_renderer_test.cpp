@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -172,6 +173,20 @@ TEST_F(GuideLineWorld, BuilderKeepsTheLineAndTheGatesInStepEveryFrame) {
     track.manager->lightRange = 4;
     stepFrames(1);
     expectGates(4, 0.7f);
+
+    // Values are pushed when they change, not rewritten every frame; the
+    // track's own operations still write them at once.
+    Light& byHand = *part(track.gates[2], "lights")->child(1)->getComponent<Light>();
+    byHand.range = 1;
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(byHand.range, 1);
+    track.manager->LightRangeUpdate();
+    expectGates(4, 0.7f);
+    byHand.range = 1;
+    part(track.gates[0], "sound")->getComponent<AudioSource>()->setVolume(0.05f);
+    track.manager->waypointSound = 0.6f;
+    stepFrames(1);
+    expectGates(4, 0.6f);
 }
 
 // The builder hands the line new points only when the track changed: points
@@ -196,6 +211,14 @@ const RedrawCase kRedrawCases[] = {
      [](Scene&, TestTrack& t) { t.gates[1]->findChild("p1")->transform().setLocalPosition({2, -1, 3}); }, true, 4},
     {"PointsPerGateChanged",
      [](Scene&, TestTrack& t) { t.root->getComponent<WaypointRenderer>()->pointsInAPath = 3; }, true, 4, 3},
+    {"GateTakenOutAndPutBackLast",
+     [](Scene&, TestTrack& t) {
+         // The same objects in a new order: only the walk can tell.
+         t.gates[1]->setParent(nullptr);
+         t.gates[1]->setParent(t.root);
+         std::rotate(t.gates.begin() + 1, t.gates.begin() + 2, t.gates.end());
+     },
+     true, 4},
     {"GateAdded",
      [](Scene& scene, TestTrack& t) {
          GameObject* added = scene.createObject("Gate4", t.root);
@@ -227,6 +250,106 @@ TEST_P(GuideLineRedraw, BuilderRedrawsOnlyWhenTheGatesChange) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuideLineRedraw, ::testing::ValuesIn(kRedrawCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A refresh right after a write must see it, whatever was written and
+// however the anchor is followed: no frame runs in between.
+struct AtOnceCase {
+    const char* name;
+    // An anchor whose transform a physics body follows is read, not listened to.
+    bool hasColliderOnAnchor;
+    std::function<void(Scene&, TestTrack&)> change;
+};
+
+void PrintTo(const AtOnceCase& c, std::ostream* os) { *os << c.name; }
+
+const AtOnceCase kAtOnceCases[] = {
+    {"AnchorMoved", false,
+     [](Scene&, TestTrack& t) { t.gates[2]->findChild("pm0")->transform().setLocalPosition({5, 2, 1}); }},
+    {"GateTurned", false, [](Scene&, TestTrack& t) { t.gates[1]->transform().setLocalEulerAngles({0, 45, 0}); }},
+    {"TrackScaled", false, [](Scene&, TestTrack& t) { t.root->transform().setLocalScale({2, 1, 2}); }},
+    {"TrackPutUnderAnotherObject", false,
+     [](Scene& scene, TestTrack& t) {
+         GameObject* stand = scene.createObject("Stand");
+         stand->transform().setPosition({4, -2, 6});
+         t.root->setParent(stand, false);
+     }},
+    {"FollowedByPhysicsAnchorMoved", true,
+     [](Scene&, TestTrack& t) { t.gates[1]->findChild("p1")->transform().setLocalPosition({-2, 4, 2}); }},
+    {"FollowedByPhysicsGateMoved", true,
+     [](Scene&, TestTrack& t) { t.gates[1]->transform().setLocalPosition({3, 0, 12}); }},
+};
+
+class GuideLineAtOnce : public GuideLineWorld, public ::testing::WithParamInterface<AtOnceCase> {};
+
+TEST_P(GuideLineAtOnce, RefreshAfterAWriteRedrawsInTheSameFrame) {
+    const AtOnceCase& c = GetParam();
+    buildTrack();
+    if (c.hasColliderOnAnchor)
+        track.gates[1]->findChild("p1")->addComponent<BoxCollider>([](BoxCollider& b) { b.isTrigger = true; });
+    LineRenderer* line = addGuideLine(5, true);
+    stepFrames(2);
+    auto* renderer = track.root->getComponent<WaypointRenderer>();
+
+    c.change(scene(), track);
+    renderer->refreshLine();
+    expectLine(*line, expectedLine(4, 5));
+    // Written again after the refresh: the next refresh sees that as well.
+    c.change(scene(), track);
+    track.gates[3]->findChild("pm0")->transform().setLocalPosition({-6, 0, 1});
+    renderer->refreshLine();
+    expectLine(*line, expectedLine(4, 5));
+    EXPECT_TRUE(logged().texts(LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GuideLineAtOnce, ::testing::ValuesIn(kAtOnceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuideLineWorld, EveryTreeChangeSwitchesTheLaterStartAnchorsOffAgain) {
+    buildTrack();
+    addGuideLine(5, true);
+    stepFrames(1);   // the builder binds the renderer, then sets it up
+    GameObject* spare = track.gates[2]->findChild("p0");
+    spare->setActive(true);
+    stepFrames(1);
+    EXPECT_TRUE(spare->activeSelf()) << "an unchanged tree runs no set-up";
+    create("Elsewhere");
+    stepFrames(1);
+    EXPECT_FALSE(spare->activeSelf()) << "the set-up runs again, though the anchor lists stay the same";
+}
+
+TEST_F(GuideLineWorld, CopiedTrackFollowsItsOwnAnchors) {
+    buildTrack();
+    addGuideLine(5, true);
+    stepFrames(1);
+    GameObject* copy = scene().instantiate(*track.root);
+    stepFrames(1);
+    // Gone with the original: the anchors the copy was made following, and the
+    // line it was drawing into (the copy then finds its own).
+    track.root->destroy();
+    stepFrames(2);
+    track.root = copy;
+    for (std::size_t i = 0; i < track.gates.size(); ++i) track.gates[i] = copy->child(i);
+
+    track.gates[2]->findChild("pm0")->transform().setLocalPosition({1, 6, 0});
+    stepFrames(1);
+    expectLine(*copy->getComponent<LineRenderer>(), expectedLine(4, 5));
+    copy->transform().setPosition({40, 10, 0});
+    stepFrames(1);
+    expectLine(*copy->getComponent<LineRenderer>(), expectedLine(4, 5));
+}
+
+TEST_F(GuideLineWorld, RemovedRendererHandsTheAnchorsTransformsBack) {
+    buildTrack();
+    addGuideLine(5, true);
+    track.root->getComponent<WaypointeRendererBuilder>()->destroy();
+    track.root->getComponent<WaypointRenderer>()->destroy();
+    stepFrames(1);
+    // A body on an anchor needs the transform's one listener for itself.
+    GameObject* anchor = track.gates[1]->findChild("pm0");
+    anchor->addComponent<BoxCollider>([](BoxCollider& b) { b.isTrigger = true; });
+    stepFrames(1);
+    EXPECT_TRUE(logged().texts(LogLevel::Error).empty());
+}
 
 TEST_F(GuideLineWorld, MovingAnObjectAboveTheTrackRedrawsTheLine) {
     buildTrack();
