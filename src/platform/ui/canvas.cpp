@@ -11,6 +11,7 @@
 
 const ComponentType& Canvas::type() {
     static const ComponentType t = ComponentType::define<Canvas, Component>("Canvas")
+        .layoutNode()
         .enumField("scaleMode", &Canvas::scaleMode,
                    {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
                     {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}})

@@ -134,7 +134,8 @@ private:
     // objects, or below child objects that have none. Both passes run twice
     // a frame over every canvas, and finding them (a component search per
     // object) cost more than the layout itself, so they are kept for one
-    // tree version of the scene.
+    // layout tree version of the scene (this object is a layout node, so
+    // any change below it moves that version).
     struct ChildRect {
         RectTransform* rect;
         bool isOnChild;   // else below an object without one: an empty parent rectangle
@@ -145,7 +146,7 @@ private:
         ChildRectCache(const ChildRectCache&) {}
         ChildRectCache& operator=(const ChildRectCache&) { return *this; }
         std::vector<ChildRect> entries;
-        std::uint64_t treeVersion = 0;
+        std::uint64_t layoutTreeVersion = 0;
         bool isBuilt = false;
     };
     const std::vector<ChildRect>& childRects() const;

@@ -48,11 +48,12 @@ std::vector<Canvas*> UiSystem::canvases() const {
 
 void UiSystem::collectDrawnCanvases() {
     const Scene& scene = m_engine->scene();
-    // Which canvases exist, and which sit below no other, changes only with the tree.
-    if (!m_isCanvasIndexBuilt || m_canvasIndexVersion != scene.treeVersion()) {
+    // Which canvases exist, and which sit below no other, changes only with
+    // the layout tree (a canvas is a layout node).
+    if (!m_isCanvasIndexBuilt || m_canvasIndexVersion != scene.layoutTreeVersion()) {
         m_canvasIndex.clear();
         for (Canvas* c : scene.findObjectsOfType<Canvas>(true)) m_canvasIndex.push_back({c, c->isRootCanvas()});
-        m_canvasIndexVersion = scene.treeVersion();
+        m_canvasIndexVersion = scene.layoutTreeVersion();
         m_isCanvasIndexBuilt = true;
     }
     m_drawnCanvases.clear();
@@ -69,7 +70,7 @@ void UiSystem::collectDrawnCanvases() {
 
 bool UiSystem::needsWholePass(Vector2 screen) const {
     if (m_needsWholePass || !m_layout.isBuilt() || m_hasUntrackedElements || m_isInspectorVisible) return true;
-    if (m_layout.treeVersion() != m_engine->scene().treeVersion() || m_layout.screenSize() != screen) return true;
+    if (m_layout.layoutTreeVersion() != m_engine->scene().layoutTreeVersion() || m_layout.screenSize() != screen) return true;
     const auto& built = m_layout.canvases();
     if (built.size() != m_drawnCanvases.size()) return true;
     for (std::size_t i = 0; i < built.size(); ++i) {
@@ -144,7 +145,7 @@ void UiSystem::markForPass(RectTransform& rect) {
 
 bool UiSystem::isRectFresh(std::uint64_t pass) const {
     return pass == m_placement && m_layout.isBuilt() &&
-           (m_isLayingOut || (!m_areRectsChanged && m_layout.treeVersion() == m_engine->scene().treeVersion()));
+           (m_isLayingOut || (!m_areRectsChanged && m_layout.layoutTreeVersion() == m_engine->scene().layoutTreeVersion()));
 }
 
 void UiSystem::noteTransformWrite(RectTransform& rect) {
