@@ -21,8 +21,9 @@ class Scene;
 // forwards, pointer hit tests walk it backwards (the topmost element first).
 //
 // Contract:
-// - Built only by UiSystem::layout(), which runs the pass only when the
-//   snapshot is stale: a RectTransform setter or a write to an element's
+// - Built only by the UI system's pass (UiSystem::layout(), and at the
+//   start of a frame what cannot wait, see UiSystem::pollInput), which runs
+//   only when the snapshot is stale: a RectTransform setter or a write to an element's
 //   Transform (its own or an ancestor's) that moves its local position marks
 //   that element, and the pass places only the marked elements' subtrees
 //   again (other Transform writes only drop the matrices); a change of the
