@@ -23,11 +23,11 @@ class Scene;
 // Contract:
 // - Built only by the UI system's pass (UiSystem::layout(), and at the
 //   start of a frame what cannot wait, see UiSystem::pollInput), which runs
-//   only when the snapshot is stale: a RectTransform setter or a write to an element's
-//   Transform (its own or an ancestor's) that moves its local position marks
-//   that element, and the pass places only the marked elements' subtrees
-//   again (other Transform writes only drop the matrices); a change of the
-//   scene's layout tree version (Scene::layoutTreeVersion: Canvas and
+//   only when the snapshot is stale: a RectTransform setter or a write to an
+//   element's Transform (its own or an ancestor's) that moves its local
+//   position marks that element, and the pass places only the marked
+//   elements' subtrees again (other Transform writes only drop the
+//   matrices); a change of the scene's layout tree version (Scene::layoutTreeVersion: Canvas and
 //   RectTransform are its layout nodes, so objects outside every canvas
 //   come and go without it), of the screen size, of which root canvases
 //   are active and enabled, or of a canvas's scale or order places everything.
@@ -39,8 +39,8 @@ class Scene;
 //   a graphic enabled or a mask switched on is read when the list is walked,
 //   so switching them does not need a pass.
 // - Which objects it lists, with their components, is found again only
-//   when the layout tree version changes (or a listed rectangle or mask is asked to
-//   be destroyed); a pass over a steady tree only places the list again.
+//   when the layout tree version changes (or a listed rectangle or mask is
+//   asked to be destroyed); a pass over a steady tree only places the list again.
 // - Matrices and mask boxes are worked out on the first read after a pass
 //   (ensureMatrices): a headless frame that neither draws nor hit-tests
 //   never pays for them.

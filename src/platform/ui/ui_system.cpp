@@ -70,7 +70,8 @@ void UiSystem::collectDrawnCanvases() {
 
 bool UiSystem::needsWholePass(Vector2 screen) const {
     if (m_needsWholePass || !m_layout.isBuilt() || m_hasUntrackedElements || m_isInspectorVisible) return true;
-    if (m_layout.layoutTreeVersion() != m_engine->scene().layoutTreeVersion() || m_layout.screenSize() != screen) return true;
+    if (m_layout.layoutTreeVersion() != m_engine->scene().layoutTreeVersion() || m_layout.screenSize() != screen)
+        return true;
     const auto& built = m_layout.canvases();
     if (built.size() != m_drawnCanvases.size()) return true;
     for (std::size_t i = 0; i < built.size(); ++i) {
@@ -151,7 +152,8 @@ void UiSystem::markForPass(RectTransform& rect) {
 
 bool UiSystem::isRectFresh(std::uint64_t pass) const {
     return pass == m_placement && m_layout.isBuilt() &&
-           (m_isLayingOut || (!m_areRectsChanged && m_layout.layoutTreeVersion() == m_engine->scene().layoutTreeVersion()));
+           (m_isLayingOut ||
+            (!m_areRectsChanged && m_layout.layoutTreeVersion() == m_engine->scene().layoutTreeVersion()));
 }
 
 void UiSystem::noteTransformWrite(RectTransform& rect) {
