@@ -31,8 +31,10 @@ class UiSystem;
 // Below an active root canvas the UI system's layout pass places elements
 // (UiLayout): a setter only marks the layout changed, and a getter that
 // needs the result (rect, positions, corners) runs the pass first, so it
-// sees the new layout at once. Elsewhere (no canvas above, or no UI system)
-// a setter lays its subtree out at once.
+// sees the new layout at once. The Transform itself holds the place of the
+// last pass, which waits for such a reader (or a draw, or a hit test): read
+// a laid-out element's position through these getters. Elsewhere (no
+// canvas above, or no UI system) a setter lays its subtree out at once.
 class RectTransform : public Component, private TransformListener {
 public:
     DRONESIM_COMPONENT(RectTransform)
