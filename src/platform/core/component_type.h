@@ -102,6 +102,11 @@ public:
     // to override every handler.
     const std::type_info* handlerClass = nullptr;
     ComponentHandlerMask handlers = kAllComponentHandlers;
+    // Whether an object carrying this class, with everything below it, is
+    // a tree that a service lays out (the UI's canvases and rectangles):
+    // changes of the tree there move Scene::layoutTreeVersion. Subclasses
+    // inherit it.
+    bool isLayoutNode = false;
 
     // The operation of that name on this type or the nearest base that has one.
     const MethodInfo* findMethod(const std::string& methodName) const;
@@ -123,6 +128,12 @@ public:
     // fits an int or a float, so register the int overload where both exist).
     template <class T, class R, class... Args>
     ComponentType& method(std::string methodName, R (T::*fn)(Args...));
+
+    // Marks the class a layout node (see isLayoutNode).
+    ComponentType& layoutNode() {
+        isLayoutNode = true;
+        return *this;
+    }
 
     // The builders below are defined in platform/fields/field_codec.h, the
     // layer just above this one, with the codecs they need: include it in
@@ -191,7 +202,10 @@ ComponentType ComponentType::define(std::string typeName) {
     t.name = std::move(typeName);
     t.handlerClass = &typeid(T);
     t.handlers = handlersOverriddenBy<T>();
-    if constexpr (!std::is_same_v<Base, Component>) t.base = &Base::type();
+    if constexpr (!std::is_same_v<Base, Component>) {
+        t.base = &Base::type();
+        t.isLayoutNode = t.base->isLayoutNode;
+    }
     if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
     if constexpr (std::is_copy_constructible_v<T>)
         t.clone = [](const Component& c) -> std::unique_ptr<Component> {

@@ -320,8 +320,9 @@ void Engine::destroyComponentNow(Component& c) {
     m_routines->stopAll(c);
     std::erase_if(m_delayedCalls, [&](const DelayedCall& d) { return d.owner == &c; });
     GameObject& object = *c.m_gameObject;
+    const bool isLayoutNode = c.componentType().isLayoutNode;
     std::erase_if(object.m_components, [&](const auto& p) { return p.get() == &c; });
-    object.m_scene->treeChanged();
+    object.m_scene->treeChanged(&object, nullptr, isLayoutNode);
 }
 
 // ------------------------------------------------------------------- scenes
@@ -357,7 +358,7 @@ void Engine::teardownScene() {
     m_hasHoles = false;
     m_scene->m_roots.clear();
     m_scene->m_templates.clear();
-    m_scene->treeChanged();
+    m_scene->wholeTreeChanged();
 }
 
 Scene& Engine::resetScene(const std::string& name) {

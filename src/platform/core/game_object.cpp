@@ -19,7 +19,7 @@ Engine& GameObject::engine() const { return m_scene->engine(); }
 
 void GameObject::setName(std::string name) {
     m_name = std::move(name);
-    m_scene->treeChanged();
+    m_scene->treeChanged(this);
 }
 
 void GameObject::setActive(bool isActive) {
@@ -114,6 +114,8 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     if (newParent) {
         m_parent = newParent;
         newParent->m_children.push_back(std::move(self));
+        // Leaving the old place was a change there; arriving is one here.
+        m_scene->treeChanged(newParent, this);
     } else {
         m_scene->adoptRoot(std::move(self));
     }
@@ -142,7 +144,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(component));
-    m_scene->treeChanged();
+    m_scene->treeChanged(this, nullptr, raw->componentType().isLayoutNode);
     if (m_isLive) {
         engine().list(*raw);
         if (m_isActiveInHierarchy) engine().refreshComponent(*raw);

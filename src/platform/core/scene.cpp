@@ -16,9 +16,29 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     return attach(std::make_unique<GameObject>(*this, std::move(name)), parent);
 }
 
+void Scene::treeChanged(const GameObject* place, const GameObject* moved, bool isLayoutComponent) {
+    ++m_treeVersion;
+    if (isLayoutComponent || isInLayoutTree(place) || (moved && holdsLayoutNode(*moved))) ++m_layoutTreeVersion;
+}
+
+bool Scene::isInLayoutTree(const GameObject* object) {
+    for (const GameObject* o = object; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (c->componentType().isLayoutNode) return true;
+    return false;
+}
+
+bool Scene::holdsLayoutNode(const GameObject& subtree) {
+    for (const auto& c : subtree.components())
+        if (c->componentType().isLayoutNode) return true;
+    for (std::size_t i = 0; i < subtree.childCount(); ++i)
+        if (holdsLayoutNode(*subtree.child(i))) return true;
+    return false;
+}
+
 GameObject* Scene::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
     GameObject* raw = object.get();
-    treeChanged();
+    treeChanged(parent, raw);
     if (parent) {
         raw->m_parent = parent;
         parent->m_children.push_back(std::move(object));
@@ -100,14 +120,14 @@ GameObject* Scene::instantiate(const GameObject& original, Vector3 position, Qua
 
 GameObject* Scene::adoptRoot(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
-    treeChanged();
+    treeChanged(nullptr, raw);
     raw->m_parent = nullptr;
     m_roots.push_back(std::move(object));
     return raw;
 }
 
 std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
-    treeChanged();
+    treeChanged(object.m_parent, &object);
     auto& siblings = object.m_parent ? object.m_parent->m_children : m_roots;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == siblings.end()) {

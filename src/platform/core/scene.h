@@ -65,6 +65,15 @@ public:
     // object moves in the tree or is renamed, so what was found in the tree stays right
     // while it is unchanged (components asked to be destroyed are still there).
     std::uint64_t treeVersion() const { return m_treeVersion; }
+    // Grows with treeVersion, but only for the changes that reach a laid-out
+    // tree (an object with a layout-node component, see
+    // ComponentType::isLayoutNode, and everything below it): an object in
+    // one gains or loses a child or a component or is renamed, a subtree
+    // holding a layout node comes or goes, a layout node is added or
+    // removed. What lays those trees out keys its structure to this, so the
+    // rest of the scene (sparks, gate parts, the guide line) changes without
+    // making it look again.
+    std::uint64_t layoutTreeVersion() const { return m_layoutTreeVersion; }
 
 private:
     friend class Engine;
@@ -82,7 +91,17 @@ private:
     // tree version. Whatever adds or removes an object or a component, or
     // moves an object in the tree, bumps the version; whether objects and
     // components are active is checked on every search.
-    void treeChanged() { ++m_treeVersion; }
+    // `place` (null: the list of roots) gained or lost `moved` with its
+    // subtree, or a component (`isLayoutComponent` when it is a layout
+    // node), or was renamed.
+    void treeChanged(const GameObject* place, const GameObject* moved = nullptr, bool isLayoutComponent = false);
+    // Everything went at once (the scene is torn down).
+    void wholeTreeChanged() {
+        ++m_treeVersion;
+        ++m_layoutTreeVersion;
+    }
+    static bool isInLayoutTree(const GameObject* object);
+    static bool holdsLayoutNode(const GameObject& subtree);
     template <class T>
     const std::vector<Component*>& everyComponentOf() const;
     template <class T>
@@ -106,6 +125,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_templates;
     bool m_isBuilding = false;
     std::uint64_t m_treeVersion = 0;
+    std::uint64_t m_layoutTreeVersion = 0;
     mutable std::unordered_map<const std::type_info*, TypeIndex> m_typeIndex;
 };
 

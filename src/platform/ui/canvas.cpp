@@ -11,6 +11,7 @@
 
 const ComponentType& Canvas::type() {
     static const ComponentType t = ComponentType::define<Canvas, Component>("Canvas")
+        .layoutNode()
         .enumField("scaleMode", &Canvas::scaleMode,
                    {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
                     {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}})
@@ -23,6 +24,14 @@ const ComponentType& Canvas::type() {
 }
 
 float Canvas::scaleFor(Vector2 screen) const {
+    ScaleMemo& memo = m_scaleMemo;
+    if (!memo.isSet || memo.scaleMode != scaleMode || memo.referenceResolution != referenceResolution ||
+        memo.matchWidthOrHeight != matchWidthOrHeight || memo.scaleFactor != scaleFactor || memo.screen != screen)
+        memo = {scaleMode, referenceResolution, matchWidthOrHeight, scaleFactor, screen, scaleOf(screen), true};
+    return memo.scale;
+}
+
+float Canvas::scaleOf(Vector2 screen) const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !(screen.x > 0) || !(screen.y > 0))
         return 1.0f;

@@ -45,5 +45,20 @@ public:
     void awake() override;
 
 private:
+    float scaleOf(Vector2 screenPixels) const;
+
     float m_scale = 1;
+    // The last answer of scaleFor with what it was worked out from: the UI
+    // system asks every frame, and the answer (two logarithms and a power)
+    // changes only with the screen or these fields.
+    struct ScaleMemo {
+        ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+        Vector2 referenceResolution;
+        float matchWidthOrHeight = 0;
+        float scaleFactor = 0;
+        Vector2 screen;
+        float scale = 1;
+        bool isSet = false;
+    };
+    mutable ScaleMemo m_scaleMemo;
 };

@@ -17,6 +17,7 @@ Vector2 xy(Vector3 v) { return {v.x, v.y}; }
 
 const ComponentType& RectTransform::type() {
     static const ComponentType t = ComponentType::define<RectTransform, Component>("RectTransform")
+        .layoutNode()
         .field("anchorMin", &RectTransform::m_anchorMin)
         .field("anchorMax", &RectTransform::m_anchorMax)
         .field("pivot", &RectTransform::m_pivot)
@@ -166,15 +167,15 @@ void RectTransform::collectChildRects(const GameObject& object, bool isOnChild, 
 
 const std::vector<RectTransform::ChildRect>& RectTransform::childRects() const {
     ChildRectCache& cache = m_childRects;
-    const std::uint64_t version = gameObject()->scene().treeVersion();
-    bool isFresh = cache.isBuilt && cache.treeVersion == version;
+    const std::uint64_t version = gameObject()->scene().layoutTreeVersion();
+    bool isFresh = cache.isBuilt && cache.layoutTreeVersion == version;
     // A search skips components asked to be destroyed, though they stay in
     // the tree until the end of the frame.
     for (const ChildRect& c : cache.entries) isFresh = isFresh && !c.rect->isDestroyRequested();
     if (!isFresh) {
         cache.entries.clear();
         collectChildRects(*gameObject(), true, cache.entries);
-        cache.treeVersion = version;
+        cache.layoutTreeVersion = version;
         cache.isBuilt = true;
     }
     return cache.entries;

@@ -31,8 +31,10 @@ class UiSystem;
 // Below an active root canvas the UI system's layout pass places elements
 // (UiLayout): a setter only marks the layout changed, and a getter that
 // needs the result (rect, positions, corners) runs the pass first, so it
-// sees the new layout at once. Elsewhere (no canvas above, or no UI system)
-// a setter lays its subtree out at once.
+// sees the new layout at once. The Transform itself holds the place of the
+// last pass, which waits for such a reader (or a draw, or a hit test): read
+// a laid-out element's position through these getters. Elsewhere (no
+// canvas above, or no UI system) a setter lays its subtree out at once.
 class RectTransform : public Component, private TransformListener {
 public:
     DRONESIM_COMPONENT(RectTransform)
@@ -134,7 +136,8 @@ private:
     // objects, or below child objects that have none. Both passes run twice
     // a frame over every canvas, and finding them (a component search per
     // object) cost more than the layout itself, so they are kept for one
-    // tree version of the scene.
+    // layout tree version of the scene (this object is a layout node, so
+    // any change below it moves that version).
     struct ChildRect {
         RectTransform* rect;
         bool isOnChild;   // else below an object without one: an empty parent rectangle
@@ -145,7 +148,7 @@ private:
         ChildRectCache(const ChildRectCache&) {}
         ChildRectCache& operator=(const ChildRectCache&) { return *this; }
         std::vector<ChildRect> entries;
-        std::uint64_t treeVersion = 0;
+        std::uint64_t layoutTreeVersion = 0;
         bool isBuilt = false;
     };
     const std::vector<ChildRect>& childRects() const;

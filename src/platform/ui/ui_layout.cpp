@@ -47,12 +47,13 @@ void UiLayout::build(const Scene& scene, const std::vector<Canvas*>& canvases, V
     }
     for (std::uint32_t i = 0; i < m_entries.size(); ++i) placeEntry(i, ui, pass);
     m_placedCount = m_entries.size();
-    m_treeVersion = scene.treeVersion();
+    m_layoutTreeVersion = scene.layoutTreeVersion();
     m_isBuilt = true;
 }
 
 bool UiLayout::isStructureOf(const Scene& scene, const std::vector<Canvas*>& canvases) const {
-    if (!m_isBuilt || m_treeVersion != scene.treeVersion() || m_canvases.size() != canvases.size()) return false;
+    if (!m_isBuilt || m_layoutTreeVersion != scene.layoutTreeVersion() || m_canvases.size() != canvases.size())
+        return false;
     for (std::size_t i = 0; i < canvases.size(); ++i)
         if (m_canvases[i].canvas != canvases[i] || m_canvases[i].sortingOrder != canvases[i]->sortingOrder) return false;
     // A component asked to be destroyed stays in the tree until the frame

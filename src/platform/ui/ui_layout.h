@@ -21,13 +21,16 @@ class Scene;
 // forwards, pointer hit tests walk it backwards (the topmost element first).
 //
 // Contract:
-// - Built only by UiSystem::layout(), which runs the pass only when the
-//   snapshot is stale: a RectTransform setter or a write to an element's
-//   Transform (its own or an ancestor's) that moves its local position marks
-//   that element, and the pass places only the marked elements' subtrees
-//   again (other Transform writes only drop the matrices); a change of the
-//   scene's tree version, of the screen size, of which root canvases are
-//   active and enabled, or of a canvas's scale or order places everything.
+// - Built only by the UI system's pass (UiSystem::layout(), and at the
+//   start of a frame what cannot wait, see UiSystem::pollInput), which runs
+//   only when the snapshot is stale: a RectTransform setter or a write to an
+//   element's Transform (its own or an ancestor's) that moves its local
+//   position marks that element, and the pass places only the marked
+//   elements' subtrees again (other Transform writes only drop the
+//   matrices); a change of the scene's layout tree version (Scene::layoutTreeVersion: Canvas and
+//   RectTransform are its layout nodes, so objects outside every canvas
+//   come and go without it), of the screen size, of which root canvases
+//   are active and enabled, or of a canvas's scale or order places everything.
 // - Valid until the next of those; readers that need positions (drawing,
 //   hit tests, RectTransform getters) ask UiSystem::layout() first, which
 //   costs nothing while the snapshot is fresh.
@@ -36,12 +39,14 @@ class Scene;
 //   a graphic enabled or a mask switched on is read when the list is walked,
 //   so switching them does not need a pass.
 // - Which objects it lists, with their components, is found again only
-//   when the tree version changes (or a listed rectangle or mask is asked to
-//   be destroyed); a pass over a steady tree only places the list again.
+//   when the layout tree version changes (or a listed rectangle or mask is
+//   asked to be destroyed); a pass over a steady tree only places the list again.
 // - Matrices and mask boxes are worked out on the first read after a pass
 //   (ensureMatrices): a headless frame that neither draws nor hit-tests
 //   never pays for them.
-// - The pointers are good while the tree version is unchanged; the UI
+// - The pointers are good while the layout tree version is unchanged: an
+//   object or component it lists can go only with a change inside a
+//   canvas's subtree, or of a subtree holding a canvas. The UI
 //   system drops the snapshot when the scene unloads.
 class UiLayout {
 public:
@@ -78,7 +83,7 @@ public:
     Graphic* const* graphicsOf(const Entry& entry) { return m_graphics.data() + entry.firstGraphic; }
 
     bool isBuilt() const { return m_isBuilt; }
-    std::uint64_t treeVersion() const { return m_treeVersion; }
+    std::uint64_t layoutTreeVersion() const { return m_layoutTreeVersion; }
     Vector2 screenSize() const { return m_screenSize; }
     // Some element's Transform reports its writes to something else (a
     // physics body), so its moves go unnoticed between passes.
@@ -115,7 +120,7 @@ private:
     std::vector<CanvasRange> m_canvases;
     std::vector<Entry> m_entries;
     std::vector<Graphic*> m_graphics;
-    std::uint64_t m_treeVersion = 0;
+    std::uint64_t m_layoutTreeVersion = 0;
     Vector2 m_screenSize;
     bool m_isBuilt = false;
     bool m_hasUntracked = false;

@@ -48,11 +48,12 @@ std::vector<Canvas*> UiSystem::canvases() const {
 
 void UiSystem::collectDrawnCanvases() {
     const Scene& scene = m_engine->scene();
-    // Which canvases exist, and which sit below no other, changes only with the tree.
-    if (!m_isCanvasIndexBuilt || m_canvasIndexVersion != scene.treeVersion()) {
+    // Which canvases exist, and which sit below no other, changes only with
+    // the layout tree (a canvas is a layout node).
+    if (!m_isCanvasIndexBuilt || m_canvasIndexVersion != scene.layoutTreeVersion()) {
         m_canvasIndex.clear();
         for (Canvas* c : scene.findObjectsOfType<Canvas>(true)) m_canvasIndex.push_back({c, c->isRootCanvas()});
-        m_canvasIndexVersion = scene.treeVersion();
+        m_canvasIndexVersion = scene.layoutTreeVersion();
         m_isCanvasIndexBuilt = true;
     }
     m_drawnCanvases.clear();
@@ -69,7 +70,8 @@ void UiSystem::collectDrawnCanvases() {
 
 bool UiSystem::needsWholePass(Vector2 screen) const {
     if (m_needsWholePass || !m_layout.isBuilt() || m_hasUntrackedElements || m_isInspectorVisible) return true;
-    if (m_layout.treeVersion() != m_engine->scene().treeVersion() || m_layout.screenSize() != screen) return true;
+    if (m_layout.layoutTreeVersion() != m_engine->scene().layoutTreeVersion() || m_layout.screenSize() != screen)
+        return true;
     const auto& built = m_layout.canvases();
     if (built.size() != m_drawnCanvases.size()) return true;
     for (std::size_t i = 0; i < built.size(); ++i) {
@@ -80,20 +82,29 @@ bool UiSystem::needsWholePass(Vector2 screen) const {
     return false;
 }
 
+UiSystem::PassNeed UiSystem::pendingPass(Vector2 screen) {
+    collectDrawnCanvases();
+    if (needsWholePass(screen)) return PassNeed::Whole;
+    if (!m_isLayoutChanged) return PassNeed::None;
+    // A listed rectangle or mask asked to be destroyed leaves the list.
+    if (m_engine->hasComponentDestroyRequests() && !m_layout.isStructureOf(m_engine->scene(), m_drawnCanvases))
+        return PassNeed::Whole;
+    // A canvas moves off its place over the screen only through its own
+    // rectangle or Transform, which marks it; then the canvas places it again.
+    if (m_isCanvasMarked)
+        for (Canvas* c : m_drawnCanvases)
+            if (!c->isPlacedFor(screen)) return PassNeed::Whole;
+    return PassNeed::Marked;
+}
+
 void UiSystem::layout() {
     if (m_isLayingOut) return;
     const Vector2 screen = screenSize();
-    collectDrawnCanvases();
-    bool isWhole = needsWholePass(screen);
-    if (!isWhole && !m_isLayoutChanged) return;
-    // A listed rectangle or mask asked to be destroyed leaves the list.
-    if (!isWhole && m_engine->hasComponentDestroyRequests() &&
-        !m_layout.isStructureOf(m_engine->scene(), m_drawnCanvases))
-        isWhole = true;
-    // A canvas moves off its place over the screen only through its own
-    // rectangle or Transform, which marks it; then the canvas places it again.
-    if (!isWhole && isCanvasMarked())
-        for (Canvas* c : m_drawnCanvases) isWhole = isWhole || !c->isPlacedFor(screen);
+    const PassNeed need = pendingPass(screen);
+    if (need != PassNeed::None) runPass(need == PassNeed::Whole, screen);
+}
+
+void UiSystem::runPass(bool isWhole, Vector2 screen) {
     m_isLayingOut = true;
     ++m_layoutPass;
     if (isWhole) {
@@ -112,17 +123,12 @@ void UiSystem::layout() {
     // taken; then only a pass every time tells whether it moved.
     m_hasUntrackedElements = m_layout.hasUntrackedElements();
     m_marked.clear();
+    m_isCanvasMarked = false;
     m_needsWholePass = false;
     m_isLayoutChanged = false;
     m_areRectsChanged = false;
     m_hasPendingTransformWrites = false;
     m_isLayingOut = false;
-}
-
-bool UiSystem::isCanvasMarked() const {
-    const auto& entries = m_layout.entries();
-    return std::any_of(m_marked.begin(), m_marked.end(),
-                       [&](std::uint32_t i) { return entries[i].parent == UiLayout::kNone; });
 }
 
 void UiSystem::markForPass(RectTransform& rect) {
@@ -134,17 +140,20 @@ void UiSystem::markForPass(RectTransform& rect) {
         entries[placed.entry].rect != &rect) {
         m_needsWholePass = true;
         m_marked.clear();
+        m_isCanvasMarked = false;
         return;
     }
     // A write to a panel reaches every element below it; one mark each.
     if (placed.markedFor == m_layoutPass + 1) return;
     placed.markedFor = m_layoutPass + 1;
     m_marked.push_back(placed.entry);
+    if (entries[placed.entry].parent == UiLayout::kNone) m_isCanvasMarked = true;
 }
 
 bool UiSystem::isRectFresh(std::uint64_t pass) const {
     return pass == m_placement && m_layout.isBuilt() &&
-           (m_isLayingOut || (!m_areRectsChanged && m_layout.treeVersion() == m_engine->scene().treeVersion()));
+           (m_isLayingOut ||
+            (!m_areRectsChanged && m_layout.layoutTreeVersion() == m_engine->scene().layoutTreeVersion()));
 }
 
 void UiSystem::noteTransformWrite(RectTransform& rect) {
@@ -398,7 +407,17 @@ void UiSystem::routeInput() {
 }
 
 void UiSystem::pollInput(Engine&) {
-    layout();
+    // Whoever needs positions runs the pass (a getter, a hit test, a draw),
+    // so elements that only their setters marked wait for that: placed
+    // from their values later, they land where they would have now. What
+    // could land elsewhere later is placed now, at the start of the frame:
+    // a direct Transform write is taken up against the parents' rectangles
+    // of the moment, and a whole pass (a new tree, screen or canvas) takes
+    // up writes the snapshot could not hear of.
+    const Vector2 screen = screenSize();
+    const PassNeed need = pendingPass(screen);
+    if (need == PassNeed::Whole || (need == PassNeed::Marked && m_hasPendingTransformWrites))
+        runPass(need == PassNeed::Whole, screen);
     routeInput();
 }
 
@@ -423,6 +442,7 @@ void UiSystem::sceneUnloading(Engine&) {
     m_areRectsChanged = true;
     m_needsWholePass = true;
     m_marked.clear();
+    m_isCanvasMarked = false;
     m_pointers.clear();
     m_focused.reset();
     syncKeyboardCapture();

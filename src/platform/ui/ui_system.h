@@ -35,9 +35,12 @@ enum class UiEditKey { Backspace, Delete, Left, Right, Home, End, Submit, Cancel
 // setters and Transform writes only mark their element changed, and one
 // pass, when something changed, places the marked elements' subtrees again
 // (every canvas, when the tree, the screen or the canvases changed) and
-// records each element's place in drawing order. It runs at the start of a frame (loop step 1, before
-// pointers are routed), before drawing, and whenever a getter or a hit test
-// needs positions, so elements can be created, moved and switched at any time.
+// records each element's place in drawing order. It runs whenever a getter,
+// a hit test or drawing needs positions, so elements can be created, moved
+// and switched at any time; at the start of a frame (loop step 1, before
+// pointers are routed) it runs only for what could come out otherwise if
+// it waited (see pollInput), so a frame that nobody reads the layout in
+// places nothing.
 class UiSystem : public EngineService {
 public:
     explicit UiSystem(Engine& engine, std::unique_ptr<UiBackend> backend = nullptr);
@@ -128,8 +131,11 @@ private:
     // Lists the element's subtree for the next pass; one the snapshot does
     // not hold as of its last whole placement asks for a whole pass.
     void markForPass(RectTransform& rect);
-    // Whether a root canvas's own element is among the marked.
-    bool isCanvasMarked() const;
+    enum class PassNeed { None, Marked, Whole };
+    // What the next pass has to do: nothing, place the marked elements'
+    // subtrees, or place every element.
+    PassNeed pendingPass(Vector2 screen);
+    void runPass(bool isWhole, Vector2 screen);
 
     struct PointerTrack {
         Vector2 position;
@@ -178,6 +184,8 @@ private:
     bool m_needsWholePass = true;
     // Entries whose subtrees the next pass places (when it need not place all).
     std::vector<std::uint32_t> m_marked;
+    // A root canvas's own element is among the marked.
+    bool m_isCanvasMarked = false;
     bool m_isLayoutChanged = true;
     bool m_areRectsChanged = true;
     bool m_hasPendingTransformWrites = false;
