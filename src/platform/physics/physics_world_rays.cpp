@@ -3,11 +3,17 @@
 namespace {
 
 // How far (metres) a ray may pass from a shape and still get a hit from
-// Bullet's exact test, for points `a` and `b` at these distances from the
-// shape: far above the exact test's tolerance (its convex cast stops within
-// a millimetre) and the float error of taking the ray into the shape's
-// frame.
-btScalar rayTestSlack(btScalar a, btScalar b) { return btScalar(0.02) + btScalar(1e-4) * (a + b); }
+// Bullet's exact test, for a ray from `from` to `to` whose ends lie at
+// distances `a` and `b` from the shape. That test's convex cast reports a
+// hit only where its GJK distance, never below the true one but for float
+// error, is within a millimetre of the shape (margin included); the slack
+// is five times that, plus the float error of taking the ray into the
+// shape's frame and of Bullet's own steps along it, which grow with the
+// distances and with how far from the world's origin the ray lies.
+btScalar rayTestSlack(btScalar a, btScalar b, const btVector3& from, const btVector3& to) {
+    auto largest = [](const btVector3& v) { return std::max({std::fabs(v.x()), std::fabs(v.y()), std::fabs(v.z())}); };
+    return btScalar(0.005) + btScalar(1e-4) * (a + b) + btScalar(1e-6) * (largest(from) + largest(to));
+}
 
 // Where the segment from `a` to `b` (in the box's frame) first comes into
 // the box of half size `half` grown by `slack` on every side, as a fraction
@@ -44,7 +50,7 @@ btScalar clearEntry(const PhysicsColliderEntry& c, const btTransform& pose, cons
     if (!c.shape) return 0;
     const btVector3 a = pose.invXform(from);
     const btVector3 b = pose.invXform(to);
-    const btScalar slack = rayTestSlack(a.length(), b.length());
+    const btScalar slack = rayTestSlack(a.length(), b.length(), from, to);
     switch (c.builtShape.kind) {
         case ColliderShapeKind::Box: return segmentEntersBox(a, b, toBt(c.halfExtents), slack);
         case ColliderShapeKind::Sphere: return segmentEntersBox(a, b, btVector3(c.radius, c.radius, c.radius), slack);
@@ -70,7 +76,7 @@ bool segmentMissesSphere(const btVector3& from, const btVector3& to, const btVec
     const btScalar length2 = along.length2();
     btScalar t = length2 > 0 ? toCentre.dot(along) / length2 : btScalar(0);
     t = std::clamp(t, btScalar(0), btScalar(1));
-    const btScalar reach = radius + rayTestSlack(toCentre.length(), (centre - to).length());
+    const btScalar reach = radius + rayTestSlack(toCentre.length(), (centre - to).length(), from, to);
     return (toCentre - along * t).length2() > reach * reach;
 }
 

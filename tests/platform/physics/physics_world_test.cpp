@@ -455,6 +455,11 @@ protected:
         ground->transform().setEulerAngles({4, 0, -3});
         ground->addComponent<PlaneCollider>();
         BoxCollider* zone = addBox(at("Zone", {0, 0, -6}), {2, 2, 2}, true);
+        // Boxes that rays stop just short of or just inside.
+        addBox(at("Edge", {0, 5, -8}), {1, 1, 1});
+        GameObject* edgeBody = at("EdgeBody", {3, 5, -8});
+        addBox(edgeBody, {1, 1, 1});
+        addFreeBody(edgeBody);
         // Two boxes in the same place: as near as each other, the older one counts.
         addBox(at("TwinA", {-3, 0, -4}), {1, 1, 1});
         addBox(at("TwinB", {-3, 0, -4}), {1, 1, 1});
@@ -493,6 +498,27 @@ protected:
                 default: break;
             }
             std::vector<PhysicsWorld::Ray> rays;
+            // Level rays that graze the thin parts of a body and the slab,
+            // passing within millimetres of their faces, hitting or not.
+            for (GameObject* grazed : {drones[0], drones[2], slab}) {
+                const Vector3 centre = grazed->transform().position();
+                for (int i = 0; i < 24; ++i) {
+                    const float height = 0.0025f * static_cast<float>(i - 12);
+                    const float angle = 0.4f * static_cast<float>(i);
+                    const Vector3 way{std::cos(angle), 0, std::sin(angle)};
+                    rays.push_back({centre + Vector3{0, height + 0.05f, 0} - way * 3.0f, way, 6, false});
+                }
+            }
+            // Rays that end a hair's breadth before or beyond a face, straight
+            // down or slanted.
+            for (float faceX : {0.0f, 3.0f}) {
+                const Vector3 face{faceX + 0.1f, 5.5f, -8.1f};
+                for (const Vector3 way : {Vector3{0, -1, 0}, Vector3{1, -2, 0.5f}.normalized()})
+                    for (float gap : {-0.002f, -0.0005f, 0.0001f, 0.0005f, 0.0009f, 0.002f, 0.008f}) {
+                        const float before = gap / -way.y;
+                        rays.push_back({face - way * 3.0f, way, 3.0f - before, false});
+                    }
+            }
             for (int i = 0; i < 150; ++i) {
                 Vector3 aim = target + Vector3{random.range(-2.0f, 2.0f), random.range(-2.0f, 2.0f),
                                                random.range(-2.0f, 2.0f)} * random.range(0.0f, 1.0f);
@@ -538,7 +564,8 @@ TEST_P(RayShortcuts, AnswerBitForBitAsBulletsFullTest) {
     // Not vacuous: many rays hit, some of them the moving body's parts, and many missed.
     EXPECT_GT(full.hits, 300);
     EXPECT_GT(full.bodyHits, 10);
-    for (const char* part : {"Drone0", "Drone2", "Arm", "OtherArm", "Nose", "TwinA"}) EXPECT_GT(full.hitsOn[part], 0) << part;
+    for (const char* part : {"Drone0", "Drone2", "Arm", "OtherArm", "Nose", "TwinA", "Edge", "EdgeBody"})
+        EXPECT_GT(full.hitsOn[part], 0) << part;
     EXPECT_EQ(full.hitsOn["TwinB"], 0);
     EXPECT_LT(full.hits, static_cast<int>(full.answers.size()) - 300);
     ASSERT_EQ(quick.answers.size(), full.answers.size());
