@@ -331,11 +331,19 @@ struct PhysicsWorld::Impl {
     static bool isNearer(const RayHit& hit, const RayHit* than);
     bool contains(const PhysicsColliderEntry& c, const btVector3& worldPoint) const;
     std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
-    std::optional<RaycastHit> raycastSynced(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
-    // The segment a ray tests; false for a zero direction or a distance not above 0.
-    static bool segmentOf(const Ray& ray, btVector3& from, btVector3& to);
-    // Finds the candidates, static and moving, of a batch of rays cast next.
-    void gatherCandidates(std::span<const Ray> rays);
+    // The segment a ray tests; not valid for a zero direction or a distance not above 0.
+    struct RaySegment {
+        Vector3 unit;
+        btVector3 from;
+        btVector3 to;
+        bool isValid = false;
+    };
+    static RaySegment segmentOf(const Ray& ray);
+    // Casts a batch with the world already brought up to date.
+    void castSynced(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits);
+    std::optional<RaycastHit> raycastSynced(const Ray& ray, const RaySegment& segment);
+    // Finds the candidates, static and moving, of the batch of raySegments.
+    void gatherCandidates();
     // The nearest hit of the ray among the batch's candidates, null for none.
     const RayHit* rayTest(const btVector3& from, const btVector3& to, RayCollector& collector);
     void addRayTests(const BroadphaseRay& ray, const btVector3& to, const RayCollector& collector, RayMover& mover);
@@ -353,6 +361,7 @@ struct PhysicsWorld::Impl {
     RayBoundsTree staticRayTree;
     bool isRayTreeDirty = true;
     std::vector<RayBoundsTree::Candidate> rayCandidates;   // of the batch being cast
+    std::vector<RaySegment> raySegments;                  // of the batch being cast
     std::vector<RayMover> rayMovers;                      // of the batch being cast
     std::vector<btTransform> rayChildPoses;   // the movers' children's world poses, shared by the batch
     std::vector<RayTestItem> rayTests;        // of the ray being cast

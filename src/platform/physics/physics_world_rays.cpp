@@ -185,29 +185,38 @@ bool PhysicsWorld::Impl::contains(const PhysicsColliderEntry& c, const btVector3
     return false;
 }
 
-bool PhysicsWorld::Impl::segmentOf(const Ray& ray, btVector3& from, btVector3& to) {
-    const Vector3 unit = ray.direction.normalized();
-    if (!(ray.maxDistance > 0) || unit == Vector3::zero()) return false;
-    from = toBt(ray.origin);
-    to = toBt(ray.origin + unit * std::min(ray.maxDistance, kMaxRayLength));
-    return true;
+PhysicsWorld::Impl::RaySegment PhysicsWorld::Impl::segmentOf(const Ray& ray) {
+    RaySegment s;
+    s.unit = ray.direction.normalized();
+    if (!(ray.maxDistance > 0) || s.unit == Vector3::zero()) return s;
+    s.from = toBt(ray.origin);
+    s.to = toBt(ray.origin + s.unit * std::min(ray.maxDistance, kMaxRayLength));
+    s.isValid = true;
+    return s;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Impl::raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                                       bool hitTriggers) {
     const Ray ray{origin, direction, maxDistance, hitTriggers};
-    btVector3 from;
-    btVector3 to;
-    if (!segmentOf(ray, from, to)) return std::nullopt;
+    if (!segmentOf(ray).isValid) return std::nullopt;
     sync();
-    gatherCandidates({&ray, 1});
-    return raycastSynced(origin, direction, maxDistance, hitTriggers);
+    std::optional<RaycastHit> hit;
+    castSynced({&ray, 1}, {&hit, 1});
+    return hit;
+}
+
+void PhysicsWorld::Impl::castSynced(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits) {
+    raySegments.clear();
+    for (const Ray& ray : rays) raySegments.push_back(segmentOf(ray));
+    gatherCandidates();
+    for (std::size_t i = 0; i < rays.size() && i < hits.size(); ++i)
+        hits[i] = raySegments[i].isValid ? raycastSynced(rays[i], raySegments[i]) : std::nullopt;
 }
 
 // One walk of the static tree and of the bodies for a batch: the rays of
 // one caller start close together, so most of the boxes one of them meets,
 // the others meet too, and a body far from them all costs them nothing.
-void PhysicsWorld::Impl::gatherCandidates(std::span<const Ray> rays) {
+void PhysicsWorld::Impl::gatherCandidates() {
     rayCandidates.clear();
     rayMovers.clear();
     rayChildPoses.clear();
@@ -215,12 +224,10 @@ void PhysicsWorld::Impl::gatherCandidates(std::span<const Ray> rays) {
     if (isRayTreeDirty) rebuildRayTree();
     btVector3 reach[2];
     bool isEmpty = true;
-    for (const Ray& ray : rays) {
-        btVector3 from;
-        btVector3 to;
-        if (!segmentOf(ray, from, to)) continue;
+    for (const RaySegment& segment : raySegments) {
+        if (!segment.isValid) continue;
         btVector3 own[2];
-        BroadphaseRay::reachOf(from, to, own);
+        BroadphaseRay::reachOf(segment.from, segment.to, own);
         if (isEmpty) {
             reach[0] = own[0];
             reach[1] = own[1];
@@ -259,15 +266,12 @@ void PhysicsWorld::Impl::gatherCandidates(std::span<const Ray> rays) {
     rayChildPoses.reserve(children);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Impl::raycastSynced(Vector3 origin, Vector3 direction, float maxDistance,
-                                                            bool hitTriggers) {
-    btVector3 from;
-    btVector3 to;
-    if (!segmentOf({origin, direction, maxDistance, hitTriggers}, from, to)) return std::nullopt;
-    const Vector3 unit = direction.normalized();
-    const float reach = std::min(maxDistance, kMaxRayLength);
+std::optional<RaycastHit> PhysicsWorld::Impl::raycastSynced(const Ray& ray, const RaySegment& segment) {
+    const btVector3& from = segment.from;
+    const btVector3& to = segment.to;
+    const float reach = std::min(ray.maxDistance, kMaxRayLength);
     RayCollector collector(rayHits, from, to);
-    collector.hitsTriggers = hitTriggers;
+    collector.hitsTriggers = ray.hitTriggers;
     collector.skipsClear = skipsClearRayTests;
     // The exact ray against convex shapes; the default one is approximate.
     collector.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -282,7 +286,7 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycastSynced(Vector3 origin, Vect
     if (!best) return std::nullopt;
     RaycastHit result;
     result.distance = best->fraction * reach;
-    result.point = origin + unit * result.distance;
+    result.point = ray.origin + segment.unit * result.distance;
     result.normal = fromBt(best->normal).normalized();
     result.collider = best->collider->component;
     result.gameObject = best->collider->object;
