@@ -195,22 +195,37 @@ void DemoPilot::countPasses(TrackManager* flown) {
     m_lastCounter = counter;
 }
 
-DemoPilot::Target DemoPilot::currentTarget(TrackManager* flown) const {
+DemoPilot::Target DemoPilot::currentTarget(TrackManager* flown) {
     const int count = flown ? static_cast<int>(flown->waypointArray.size()) : 0;
     const int index = flown ? flown->waypointCounter() : 0;
     GameObject* gate = index >= 0 && index < count ? flown->waypointArray[static_cast<std::size_t>(index)].get()
                                                    : nullptr;
     if (!gate) return {m_holdPoint, {}, {}};
+    GameObject* after = count > 1 ? flown->waypointArray[static_cast<std::size_t>((index + 1) % count)].get() : nullptr;
 
     // The detector is what counts a pass, so its place is the aim.
-    auto centre = [](GameObject* g) {
+    auto aimOf = [](GameObject* g) {
         GameObject* detector = g->findChild("Detector");
-        return (detector ? detector : g)->transform().position();
+        return detector ? detector : g;
     };
-    Target target{centre(gate), gate->transform().forward(), {}};
-    GameObject* after = count > 1 ? flown->waypointArray[static_cast<std::size_t>((index + 1) % count)].get() : nullptr;
-    if (after) target.exit = (centre(after) - target.point).normalized();
-    return target;
+    GameObject* const sources[kTargetSources] = {gate, aimOf(gate), after, after ? aimOf(after) : nullptr};
+    // The target follows from these objects' world poses alone, so it
+    // holds while the same objects keep their poses.
+    bool isKept = true;
+    for (int i = 0; i < kTargetSources; ++i) {
+        TargetSource& kept = m_targetSources[i];
+        const std::uint64_t changes = sources[i] ? sources[i]->transform().changeCount() : 0;
+        if (kept.object.get() != sources[i] || kept.changeCount != changes) {
+            isKept = false;
+            kept.object = sources[i];
+            kept.changeCount = changes;
+        }
+    }
+    if (isKept && m_hasTarget) return m_target;
+    m_target = {sources[1]->transform().position(), gate->transform().forward(), {}};
+    if (after) m_target.exit = (sources[3]->transform().position() - m_target.point).normalized();
+    m_hasTarget = true;
+    return m_target;
 }
 
 void DemoPilot::fixedUpdate() {
