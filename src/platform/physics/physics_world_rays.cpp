@@ -69,14 +69,17 @@ bool surelyMisses(const PhysicsColliderEntry& c, const btTransform& pose, const 
 }
 
 // Whether the segment passes farther than `radius` (and the slack) from
-// `centre`: then it misses whatever lies inside that sphere.
+// `centre`: then it misses whatever lies inside that sphere. The slack
+// takes the distances by their sums of sides, never below their lengths,
+// to spare the square roots.
 bool segmentMissesSphere(const btVector3& from, const btVector3& to, const btVector3& centre, btScalar radius) {
     const btVector3 along = to - from;
     const btVector3 toCentre = centre - from;
     const btScalar length2 = along.length2();
     btScalar t = length2 > 0 ? toCentre.dot(along) / length2 : btScalar(0);
     t = std::clamp(t, btScalar(0), btScalar(1));
-    const btScalar reach = radius + rayTestSlack(toCentre.length(), (centre - to).length(), from, to);
+    auto sides = [](const btVector3& v) { return std::fabs(v.x()) + std::fabs(v.y()) + std::fabs(v.z()); };
+    const btScalar reach = radius + rayTestSlack(sides(toCentre), sides(centre - to), from, to);
     return (toCentre - along * t).length2() > reach * reach;
 }
 
