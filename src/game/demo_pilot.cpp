@@ -223,6 +223,7 @@ DemoPilot::Target DemoPilot::currentTarget(TrackManager* flown) {
     }
     if (isKept && m_hasTarget) return m_target;
     m_target = {sources[1]->transform().position(), gate->transform().forward(), {}};
+    m_hasTurnDegrees[0] = m_hasTurnDegrees[1] = false;
     if (after) m_target.exit = (sources[3]->transform().position() - m_target.point).normalized();
     m_hasTarget = true;
     return m_target;
@@ -268,7 +269,8 @@ void DemoPilot::fixedUpdate() {
     float speed = std::max(cruiseSpeed, 0.0f);
     if (isGate) {
         const Vector3 toGate = target.point - p;
-        const Vector3 through = target.axis * (Vector3::dot(toGate, target.axis) >= 0 ? 1.0f : -1.0f);
+        const int side = Vector3::dot(toGate, target.axis) >= 0 ? 0 : 1;
+        const Vector3 through = target.axis * (side == 0 ? 1.0f : -1.0f);
         const float before = Vector3::dot(toGate, through);
         const Vector3 toAxis = toGate - through * before;
         const float offAxis = toAxis.length();
@@ -278,7 +280,12 @@ void DemoPilot::fixedUpdate() {
         // angle between the way in and the way to the next gate, and the
         // approach is a braking run down to it.
         float turnDegrees = 0;
-        if (target.exit.length() > 0) turnDegrees = Vector3::angle(through, target.exit);
+        if (target.exit.length() > 0) {
+            // Fixed by the target and the side, so worked out once for each.
+            if (!m_hasTurnDegrees[side]) m_turnDegrees[side] = Vector3::angle(through, target.exit);
+            m_hasTurnDegrees[side] = true;
+            turnDegrees = m_turnDegrees[side];
+        }
         const float throughGate = Mathf::lerp(cruiseSpeed, turnSpeed, turnDegrees / 150.0f);
         speed = std::min(speed, std::sqrt(throughGate * throughGate + 2 * kPlannedBrakingMps2 * toGate.length()));
 

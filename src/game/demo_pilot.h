@@ -99,6 +99,10 @@ private:
     TargetSource m_targetSources[kTargetSources];
     Target m_target;
     bool m_hasTarget = false;
+    // The turn at the target's gate, in degrees, entered from the front
+    // (0) or the back (1).
+    float m_turnDegrees[2] = {};
+    bool m_hasTurnDegrees[2] = {};
 };
 
 // Hands the scene's player drone (the active object tagged "Player" with a
