@@ -195,22 +195,38 @@ void DemoPilot::countPasses(TrackManager* flown) {
     m_lastCounter = counter;
 }
 
-DemoPilot::Target DemoPilot::currentTarget(TrackManager* flown) const {
+DemoPilot::Target DemoPilot::currentTarget(TrackManager* flown) {
     const int count = flown ? static_cast<int>(flown->waypointArray.size()) : 0;
     const int index = flown ? flown->waypointCounter() : 0;
     GameObject* gate = index >= 0 && index < count ? flown->waypointArray[static_cast<std::size_t>(index)].get()
                                                    : nullptr;
     if (!gate) return {m_holdPoint, {}, {}};
+    GameObject* after = count > 1 ? flown->waypointArray[static_cast<std::size_t>((index + 1) % count)].get() : nullptr;
 
     // The detector is what counts a pass, so its place is the aim.
-    auto centre = [](GameObject* g) {
+    auto aimOf = [](GameObject* g) {
         GameObject* detector = g->findChild("Detector");
-        return (detector ? detector : g)->transform().position();
+        return detector ? detector : g;
     };
-    Target target{centre(gate), gate->transform().forward(), {}};
-    GameObject* after = count > 1 ? flown->waypointArray[static_cast<std::size_t>((index + 1) % count)].get() : nullptr;
-    if (after) target.exit = (centre(after) - target.point).normalized();
-    return target;
+    GameObject* const sources[kTargetSources] = {gate, aimOf(gate), after, after ? aimOf(after) : nullptr};
+    // The target follows from these objects' world poses alone, so it
+    // holds while the same objects keep their poses.
+    bool isKept = true;
+    for (int i = 0; i < kTargetSources; ++i) {
+        TargetSource& kept = m_targetSources[i];
+        const std::uint64_t changes = sources[i] ? sources[i]->transform().changeCount() : 0;
+        if (kept.object.get() != sources[i] || kept.changeCount != changes) {
+            isKept = false;
+            kept.object = sources[i];
+            kept.changeCount = changes;
+        }
+    }
+    if (isKept && m_hasTarget) return m_target;
+    m_target = {sources[1]->transform().position(), gate->transform().forward(), {}};
+    m_hasTurnDegrees[0] = m_hasTurnDegrees[1] = false;
+    if (after) m_target.exit = (sources[3]->transform().position() - m_target.point).normalized();
+    m_hasTarget = true;
+    return m_target;
 }
 
 void DemoPilot::fixedUpdate() {
@@ -253,7 +269,8 @@ void DemoPilot::fixedUpdate() {
     float speed = std::max(cruiseSpeed, 0.0f);
     if (isGate) {
         const Vector3 toGate = target.point - p;
-        const Vector3 through = target.axis * (Vector3::dot(toGate, target.axis) >= 0 ? 1.0f : -1.0f);
+        const int side = Vector3::dot(toGate, target.axis) >= 0 ? 0 : 1;
+        const Vector3 through = target.axis * (side == 0 ? 1.0f : -1.0f);
         const float before = Vector3::dot(toGate, through);
         const Vector3 toAxis = toGate - through * before;
         const float offAxis = toAxis.length();
@@ -263,7 +280,12 @@ void DemoPilot::fixedUpdate() {
         // angle between the way in and the way to the next gate, and the
         // approach is a braking run down to it.
         float turnDegrees = 0;
-        if (target.exit.length() > 0) turnDegrees = Vector3::angle(through, target.exit);
+        if (target.exit.length() > 0) {
+            // Fixed by the target and the side, so worked out once for each.
+            if (!m_hasTurnDegrees[side]) m_turnDegrees[side] = Vector3::angle(through, target.exit);
+            m_hasTurnDegrees[side] = true;
+            turnDegrees = m_turnDegrees[side];
+        }
         const float throughGate = Mathf::lerp(cruiseSpeed, turnSpeed, turnDegrees / 150.0f);
         speed = std::min(speed, std::sqrt(throughGate * throughGate + 2 * kPlannedBrakingMps2 * toGate.length()));
 

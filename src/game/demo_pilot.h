@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/cached_service.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
@@ -77,7 +79,7 @@ private:
 
     DroneMovementScript* flownDrone();
     TrackManager* followedTrack();
-    Target currentTarget(TrackManager* flown) const;
+    Target currentTarget(TrackManager* flown);
     void countPasses(TrackManager* flown);
 
     bool m_wasCustomFeed = false;
@@ -87,6 +89,20 @@ private:
     int m_stepsToTrackSearch = 0;
     int m_stepsTippedOver = 0;
     CachedService<PhysicsWorld> m_physics;
+    // The last gate target and the objects it was made from (the gate, its
+    // aim, the gate after and its aim) with their transforms' change counts.
+    struct TargetSource {
+        Ref<GameObject> object;
+        std::uint64_t changeCount = 0;
+    };
+    static constexpr int kTargetSources = 4;
+    TargetSource m_targetSources[kTargetSources];
+    Target m_target;
+    bool m_hasTarget = false;
+    // The turn at the target's gate, in degrees, entered from the front
+    // (0) or the back (1).
+    float m_turnDegrees[2] = {};
+    bool m_hasTurnDegrees[2] = {};
 };
 
 // Hands the scene's player drone (the active object tagged "Player" with a

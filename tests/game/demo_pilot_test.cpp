@@ -46,6 +46,25 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DemoPilotLap,
                                            LapCase{"StartingOnItsSide", 1, {0, 0, 90}, 1650}),
                          [](const auto& info) { return info.param.name; });
 
+// A gate moved once the pilot is on its way is flown through where it now
+// is, whether it moved itself or with the whole track.
+class DemoPilotMovedGate : public GameWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DemoPilotMovedGate, IsFlownThroughWhereItNowIs) {
+    DemoPilot* pilot = handPlayerDroneToDemoPilot(scene());
+    ASSERT_NE(pilot, nullptr);
+    stepFor(0.5f);
+    ASSERT_EQ(pilot->gatesPassed, 0);
+    GameObject* moved = GetParam() ? track.root : track.gates[static_cast<std::size_t>(track.manager->waypointCounter())];
+    moved->transform().setPosition(moved->transform().position() + Vector3{0, 5, 0});
+
+    runUntil(1000, [&] { return pilot->gatesPassed == 1; });
+    EXPECT_EQ(pilot->gatesPassed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoPilot, DemoPilotMovedGate, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithTheTrack" : "Alone"; });
+
 TEST_F(DemoPilotTest, WithoutATrackHoldsWhereItTookTheDrone) {
     track.root->setActive(false);
     body->setPosition({4, 6, -3});

@@ -127,9 +127,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 directio
 void PhysicsWorld::raycasts(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits) {
     assert(rays.size() == hits.size());
     m_impl->sync();
-    m_impl->gatherStatics(rays);
-    for (std::size_t i = 0; i < rays.size() && i < hits.size(); ++i)
-        hits[i] = m_impl->raycastSynced(rays[i].origin, rays[i].direction, rays[i].maxDistance, rays[i].hitTriggers);
+    m_impl->castSynced(rays, hits);
 }
 
 void PhysicsWorld::physicsStep(Engine& engine, float stepSeconds) { m_impl->step(engine, stepSeconds); }

@@ -25,8 +25,9 @@ struct PhysicsWorldOptions {
     // a fraction of the cost. Off only to compare against the full test.
     bool skipsClearGroundTests = true;
     // Ray casts leave out Bullet's exact test of the colliders the ray passes
-    // well clear of: the same hits bit for bit, far cheaper for the parts of
-    // a compound body, which Bullet tests one by one. Off only to compare
+    // well clear of, and of those it reaches only beyond a hit already
+    // found: the same hits bit for bit, far cheaper for the parts of a
+    // compound body, which Bullet tests one by one. Off only to compare
     // against the full test.
     bool skipsClearRayTests = true;
     // Ray casts find the static colliders they may cross through a tree of

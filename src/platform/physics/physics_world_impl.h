@@ -149,6 +149,11 @@ struct PhysicsBodyEntry {
     Vector3 centerOfMass;       // local, in use; the Bullet body's origin
     btVector3 inertiaPerKg{kBareInertiaPerKg, kBareInertiaPerKg, kBareInertiaPerKg};
 
+    // The radius, about the compound's origin (the centre of mass), of a
+    // sphere around all its children: ray casts leave out the body whole
+    // when they pass outside it.
+    btScalar reachRadius = 0;
+
     bool isShapeDirty = true;
     bool isPlacementDirty = true;
     bool isFieldWritten = true;   // a watched field of the component, since the last sync
@@ -306,14 +311,43 @@ struct PhysicsWorld::Impl {
         btVector3 normal;
     };
     struct RayCollector;
+    // A moving object some ray of the batch may cross; a body's compound is
+    // tested child by child (`compound` set) when the cheap tests may
+    // leave children out.
+    struct RayMover {
+        btCollisionObject* object;
+        const PhysicsBodyEntry* compound;
+        int firstChildPose;   // in rayChildPoses; -1 until a ray of the batch needs them
+    };
+    // One exact test a ray is to make: of a whole object (child -1, at its
+    // own pose) or of one child of a body's compound.
+    struct RayTestItem {
+        btScalar entry;   // no hit of it can lie nearer (fraction of the ray)
+        btCollisionObject* object;
+        int child;
+        int pose;   // in rayChildPoses, for a child
+    };
+    // The order of hits: nearer first, and of two as near, the older collider.
+    static bool isNearer(const RayHit& hit, const RayHit* than);
     bool contains(const PhysicsColliderEntry& c, const btVector3& worldPoint) const;
     std::optional<RaycastHit> raycast(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
-    std::optional<RaycastHit> raycastSynced(Vector3 origin, Vector3 direction, float maxDistance, bool hitTriggers);
-    // The segment a ray tests; false for a zero direction or a distance not above 0.
-    static bool segmentOf(const Ray& ray, btVector3& from, btVector3& to);
-    // Finds the static candidates of a batch of rays cast next.
-    void gatherStatics(std::span<const Ray> rays);
-    void rayTest(const btVector3& from, const btVector3& to, RayCollector& collector);
+    // The segment a ray tests; not valid for a zero direction or a distance not above 0.
+    struct RaySegment {
+        Vector3 unit;
+        btVector3 from;
+        btVector3 to;
+        bool isValid = false;
+    };
+    static RaySegment segmentOf(const Ray& ray);
+    // Casts a batch with the world already brought up to date.
+    void castSynced(std::span<const Ray> rays, std::span<std::optional<RaycastHit>> hits);
+    std::optional<RaycastHit> raycastSynced(const Ray& ray, const RaySegment& segment);
+    // Finds the candidates, static and moving, of the batch of raySegments.
+    void gatherCandidates();
+    // The nearest hit of the ray among the batch's candidates, null for none.
+    const RayHit* rayTest(const btVector3& from, const btVector3& to, RayCollector& collector);
+    void addRayTests(const BroadphaseRay& ray, const btVector3& to, const RayCollector& collector, RayMover& mover);
+    const RayHit* runRayTests(const btVector3& from, const btVector3& to, RayCollector& collector);
     void rebuildRayTree();
 
     // State.
@@ -327,6 +361,10 @@ struct PhysicsWorld::Impl {
     RayBoundsTree staticRayTree;
     bool isRayTreeDirty = true;
     std::vector<RayBoundsTree::Candidate> rayCandidates;   // of the batch being cast
+    std::vector<RaySegment> raySegments;                  // of the batch being cast
+    std::vector<RayMover> rayMovers;                      // of the batch being cast
+    std::vector<btTransform> rayChildPoses;   // the movers' children's world poses, shared by the batch
+    std::vector<RayTestItem> rayTests;        // of the ray being cast
     std::vector<std::pair<int, PhysicsBodyEntry*>> movingBodies;   // writeBack's, kept for its room
     // Bullet's parts, in the order they must be built (and torn down in reverse).
     btDefaultCollisionConfiguration configuration;

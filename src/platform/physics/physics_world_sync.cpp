@@ -472,6 +472,14 @@ void PhysicsWorld::Impl::rebuildCompound(PhysicsBodyEntry& b) {
     const btTransform shift = offset(-b.centerOfMass);
     for (auto* s : b.solids) b.compound->addChildShape(shift * s->localToBody, s->shape.get());
     b.compound->recalculateLocalAabb();
+    b.reachRadius = 0;
+    for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+        const PhysicsColliderEntry& s = *b.solids[static_cast<std::size_t>(i)];
+        btScalar outer = s.radius;
+        if (s.builtShape.kind == ColliderShapeKind::Box) outer = toBt(s.halfExtents).length();
+        if (s.builtShape.kind == ColliderShapeKind::Capsule) outer = s.halfLength + s.radius;
+        b.reachRadius = std::max(b.reachRadius, b.compound->getChildTransform(i).getOrigin().length() + outer);
+    }
 
     // Inertia about the centre of mass, mass shared by volume; the
     // principal axes are taken along the object's axes.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -253,6 +254,34 @@ TEST_F(RaycastTest, NamesWhichColliderOfACompoundBodyWasHit) {
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3);
 }
 
+// A ray reaches the box around a sphere long before the sphere itself, and
+// a small box in that corner before either: the box's hit is the answer,
+// though the sphere is reached first. Both static, and as parts of a body.
+class RaycastNearerPart : public RaycastTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RaycastNearerPart, IsFoundThoughAnotherIsReachedFirst) {
+    GameObject* ball = at("Ball", {10, 0, 10});
+    addSphere(ball, 1);
+    GameObject* corner = at("Corner", {0.7f, 0.7f, -0.6f}, GetParam() ? ball : nullptr);
+    if (!GetParam()) corner->transform().setLocalPosition({10.7f, 0.7f, 9.4f});
+    addBox(corner, {0.2f, 0.2f, 0.2f});
+    if (GetParam()) addFreeBody(ball);
+
+    auto hit = physics->raycast({10.7f, 0.7f, 0}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, corner);
+    EXPECT_NEAR(hit->distance, 9.3f, 1e-3);
+    // Without the corner box, the sphere is hit well behind it.
+    corner->setActive(false);
+    hit = physics->raycast({10.7f, 0.7f, 0}, Vector3::forward(), 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, ball);
+    EXPECT_NEAR(hit->distance, 10 - std::sqrt(0.02f), 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raycast, RaycastNearerPart, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PartsOfABody" : "Static"; });
+
 TEST_F(RaycastTest, FollowsTheEnginesRotationOfAShape) {
     // A thin 4 m slab turned 30 degrees to the right: its long axis points to
     // +x+z, so a ray along +x at z = 1.5 meets its near face at x = 0.7506.
@@ -395,6 +424,7 @@ protected:
         std::vector<Answer> answers;
         int hits = 0;
         int bodyHits = 0;
+        std::map<std::string, int> hitsOn;   // by object
     };
 
     Result castAll(PhysicsWorldOptions options) {
@@ -425,33 +455,70 @@ protected:
         ground->transform().setEulerAngles({4, 0, -3});
         ground->addComponent<PlaneCollider>();
         BoxCollider* zone = addBox(at("Zone", {0, 0, -6}), {2, 2, 2}, true);
-        GameObject* drone = at("Drone", {0, 0, 0});
-        drone->transform().setEulerAngles({0, 45, 5});
-        addBox(drone, {0.4f, 0.1f, 0.4f});
-        GameObject* arm = at("Arm", {0.4f, 0, 0.4f}, drone);
-        arm->transform().setEulerAngles({0, 30, 0});
-        addBox(arm, {0.3f, 0.02f, 0.3f});
-        addSphere(at("Nose", {0, 0, 0.5f}, drone), 0.1f);
-        addFreeBody(drone)->setVelocity({3, 0, 4});
-        stepFrames(2);   // the moving body's bounds now reach ahead
+        // Boxes that rays stop just short of or just inside.
+        addBox(at("Edge", {0, 5, -8}), {1, 1, 1});
+        GameObject* edgeBody = at("EdgeBody", {3, 5, -8});
+        addBox(edgeBody, {1, 1, 1});
+        addFreeBody(edgeBody);
+        // Two boxes in the same place: as near as each other, the older one counts.
+        addBox(at("TwinA", {-3, 0, -4}), {1, 1, 1});
+        addBox(at("TwinB", {-3, 0, -4}), {1, 1, 1});
+        // A pack of bodies flying in a row, each a compound of parts that
+        // a ray through the pack crosses one after another.
+        GameObject* drones[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const float f = static_cast<float>(i);
+            GameObject* drone = drones[i] = at("Drone" + std::to_string(i), {-1.2f * f, 0.05f * f, -1.6f * f});
+            drone->transform().setEulerAngles({0, 45 + 7 * f, 5 - 3 * f});
+            addBox(drone, {0.4f, 0.1f, 0.4f});
+            GameObject* arm = at("Arm", {0.4f, 0, 0.4f}, drone);
+            arm->transform().setEulerAngles({0, 30, 0});
+            addBox(arm, {0.3f, 0.02f, 0.3f});
+            addBox(at("OtherArm", {-0.4f, 0, -0.4f}, drone), {0.3f, 0.02f, 0.3f});
+            addSphere(at("Nose", {0, 0, 0.5f}, drone), 0.1f);
+            addFreeBody(drone)->setVelocity({3, 0, 4});
+        }
+        stepFrames(2);   // the moving bodies' bounds now reach ahead
 
-        // The body first, before it moves on.
-        const Vector3 targets[] = {drone->transform().position(), {0, 1, 8}, {-6, 0, 4}, {6, 0, 0}, {6, 0, 3},
-                                   {6, 0, 6}, {0, -3, 0}, {0, 0, -6}, {9, 0, 0}, {0, 0, 9}};
+        // The bodies first, before they move on.
+        const Vector3 targets[] = {drones[0]->transform().position(), drones[2]->transform().position(),
+                                   {0, 1, 8}, {-6, 0, 4}, {6, 0, 0}, {6, 0, 3}, {6, 0, 6}, {0, -3, 0},
+                                   {0, 0, -6}, {9, 0, 0}, {0, 0, 9}, {-3, 0, -4}};
         Random random(7);
         Result result;
         int batch = 0;
         for (const Vector3& target : targets) {
             // Between batches, statics are placed anew, leave and join.
             switch (batch++) {
-                case 2: ball->transform().setPosition({-5.5f, 0, 4}); break;
-                case 3: zone->setEnabled(false); break;
-                case 4: addBox(at("Late", {3, 0, -3}), {1, 2, 1}); break;
-                case 5: zone->setEnabled(true); break;
-                case 6: slab->transform().setEulerAngles({10, 35, 0}); break;
+                case 3: ball->transform().setPosition({-5.5f, 0, 4}); break;
+                case 4: zone->setEnabled(false); break;
+                case 5: addBox(at("Late", {3, 0, -3}), {1, 2, 1}); break;
+                case 6: zone->setEnabled(true); break;
+                case 7: slab->transform().setEulerAngles({10, 35, 0}); break;
                 default: break;
             }
             std::vector<PhysicsWorld::Ray> rays;
+            // Level rays that graze the thin parts of a body and the slab,
+            // passing within millimetres of their faces, hitting or not.
+            for (GameObject* grazed : {drones[0], drones[2], slab}) {
+                const Vector3 centre = grazed->transform().position();
+                for (int i = 0; i < 24; ++i) {
+                    const float height = 0.0025f * static_cast<float>(i - 12);
+                    const float angle = 0.4f * static_cast<float>(i);
+                    const Vector3 way{std::cos(angle), 0, std::sin(angle)};
+                    rays.push_back({centre + Vector3{0, height + 0.05f, 0} - way * 3.0f, way, 6, false});
+                }
+            }
+            // Rays that end a hair's breadth before or beyond a face, straight
+            // down or slanted.
+            for (float faceX : {0.0f, 3.0f}) {
+                const Vector3 face{faceX + 0.1f, 5.5f, -8.1f};
+                for (const Vector3 way : {Vector3{0, -1, 0}, Vector3{1, -2, 0.5f}.normalized()})
+                    for (float gap : {-0.002f, -0.0005f, 0.0001f, 0.0005f, 0.0009f, 0.002f, 0.008f}) {
+                        const float before = gap / -way.y;
+                        rays.push_back({face - way * 3.0f, way, 3.0f - before, false});
+                    }
+            }
             for (int i = 0; i < 150; ++i) {
                 Vector3 aim = target + Vector3{random.range(-2.0f, 2.0f), random.range(-2.0f, 2.0f),
                                                random.range(-2.0f, 2.0f)} * random.range(0.0f, 1.0f);
@@ -481,6 +548,7 @@ protected:
                     std::memcpy(a.numbers, numbers, sizeof numbers);
                     ++result.hits;
                     result.bodyHits += hit->collider->attachedRigidbody() != nullptr;
+                    ++result.hitsOn[a.object];
                 }
                 result.answers.push_back(a);
             }
@@ -496,6 +564,9 @@ TEST_P(RayShortcuts, AnswerBitForBitAsBulletsFullTest) {
     // Not vacuous: many rays hit, some of them the moving body's parts, and many missed.
     EXPECT_GT(full.hits, 300);
     EXPECT_GT(full.bodyHits, 10);
+    for (const char* part : {"Drone0", "Drone2", "Arm", "OtherArm", "Nose", "TwinA", "Edge", "EdgeBody"})
+        EXPECT_GT(full.hitsOn[part], 0) << part;
+    EXPECT_EQ(full.hitsOn["TwinB"], 0);
     EXPECT_LT(full.hits, static_cast<int>(full.answers.size()) - 300);
     ASSERT_EQ(quick.answers.size(), full.answers.size());
     for (std::size_t i = 0; i < full.answers.size(); ++i) {
