@@ -50,16 +50,18 @@ void ElisaScript::RotationDifferentials() {
     // Bits, not values: -0 turns the blades by other bits than 0.
     if (!m_sweep || std::bit_cast<std::uint32_t>(m_sweep->xDegrees()) != std::bit_cast<std::uint32_t>(elisaAngle))
         m_sweep.emplace(elisaAngle, 0.0f);
-    // The blades share two turns (one each way), so each is worked out once
-    // and only when some blade takes it.
-    std::optional<Quaternion> turn[2];
+    // The blades share two turns (one each way), worked out together, once,
+    // when the first blade takes one.
+    std::optional<Quaternion::YawSweep::BothWays> turns;
     for (std::size_t i = 0; i < elisa.size(); ++i) {
         GameObject* blade = elisa[i].get();
         if (!blade) continue;
+        if (!turns) {
+            turns = spinDifference ? m_sweep->atBothWays(currentYRotation)
+                                   : Quaternion::YawSweep::BothWays{m_sweep->at(currentYRotation), {}};
+        }
         const bool isReversed = spinDifference && i % 2 == 1;
-        std::optional<Quaternion>& q = turn[isReversed ? 1 : 0];
-        if (!q) q = m_sweep->at(isReversed ? -currentYRotation : currentYRotation);
-        blade->transform().setLocalRotation(*q);
+        blade->transform().setLocalRotation(isReversed ? turns->reversed : turns->turned);
     }
 }
 

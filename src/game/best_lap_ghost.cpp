@@ -30,6 +30,11 @@ constexpr float kSameLapSeconds = 1e-4f;
 // Two minutes of frames at 60 per second.
 constexpr std::size_t kReservedSamples = 120 * 60;
 
+// The settings read every frame of a lap, keyed by text made once instead of
+// once a lookup.
+const std::string kShowKeyText = BestLapGhost::kShowKey;
+const std::string kBestLapKeyText = TrackManager::kBestLapKey;
+
 }  // namespace
 
 const ComponentType& BestLapGhost::type() {
@@ -174,9 +179,10 @@ void BestLapGhost::ToggleGhost() {
 }
 
 bool BestLapGhost::isShown() const {
-    const SettingsStore& settings = engine().settings();
-    // Either number type counts: a hand-edited file may hold 0.0.
-    return settings.getInt(kShowKey, 1) != 0 && settings.getFloat(kShowKey, 1) != 0;
+    // Either number type counts: a hand-edited file may hold 0.0. The float
+    // reading covers both, as it reads a whole number too (and an int is 0
+    // exactly when its float is).
+    return engine().settings().getFloat(kShowKeyText, 1) != 0;
 }
 
 // ------------------------------------------------------------------ laps
@@ -187,7 +193,7 @@ void BestLapGhost::lateUpdate() {
     TrackManager* raced = track.get();
     if (!raced) return;
     // Clearing the best lap clears its ghost with it.
-    if (!m_ghost.empty() && !engine().settings().hasKey(TrackManager::kBestLapKey)) m_ghost = GhostLap();
+    if (!m_ghost.empty() && !engine().settings().hasKey(kBestLapKeyText)) m_ghost = GhostLap();
 
     if (m_hasCompletion) {
         m_hasCompletion = false;
@@ -256,7 +262,10 @@ void BestLapGhost::applyStored(const GhostLapWriter::Outcome& written) {
 void BestLapGhost::sampleDrone(float lapSeconds) {
     GameObject* raced = drone.get();
     if (!raced) return;
-    DataReadingStructure s;
+    // Taken in place: a sample carries a string, and the lap's room is kept.
+    TimedSample& taken = m_taken.emplace_back();
+    taken.lapSeconds = lapSeconds;
+    DataReadingStructure& s = taken.sample;
     // Looked up again only when gone, absent or of another object.
     DroneMovementScript* d = m_racedFlight.get();
     if (!d || d->gameObject() != raced) {
@@ -287,7 +296,6 @@ void BestLapGhost::sampleDrone(float lapSeconds) {
         s.Throttle = d->CustomFeed_throttle;
         s.LeftHanded = formatBool(d->LeftHanded());
     }
-    m_taken.push_back({lapSeconds, std::move(s)});
 }
 
 void BestLapGhost::placeGhost(TrackManager& raced) {

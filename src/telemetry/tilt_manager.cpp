@@ -3,6 +3,7 @@
 #include "flight/drone_movement_script.h"
 #include "platform/core/game_object.h"
 #include "platform/fields/field_codec.h"
+#include "platform/math/quaternion.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
 
@@ -33,9 +34,10 @@ void TiltManager::lateUpdate() {
         showFixed(label->text, angles.x, 0);
     if (Text* label = sideTilt.get(); label && m_sideText.changes(label, angles.z))
         showFixed(label->text, angles.z, 0);
-    // A turn is a Transform write, which has the UI lay out again.
+    // A turn is a Transform write, which has the UI lay out again. The
+    // pictures turn about z only: eulerZ is setEulerAngles' rotation.
     if (UiImage* picture = frontTilt_visual.get(); picture && m_frontVisual.changes(picture, angles.x))
-        picture->transform().setEulerAngles({0, 0, -angles.x});
+        picture->transform().setRotation(Quaternion::eulerZ(-angles.x));
     if (UiImage* picture = sideTilt_visual.get(); picture && m_sideVisual.changes(picture, angles.z))
-        picture->transform().setEulerAngles({0, 0, angles.z});
+        picture->transform().setRotation(Quaternion::eulerZ(angles.z));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "game/ghost_lap.h"
 #include "game/ghost_lap_writer.h"
 #include "platform/core/file_system.h"
+#include "platform/core/settings_store.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "recorder/flight_record_format.h"
@@ -212,6 +214,40 @@ TEST_F(GhostWorld, TheStoredSettingTurnsTheGhostOffButTheBestLapIsStillKept) {
     ghost->ToggleGhost();
     stepFrames(1);
     EXPECT_TRUE(shown()->activeSelf());
+}
+
+// The show setting as a hand-edited file may hold it: a zero of either
+// number type hides the ghost, any other number or a text shows it.
+TEST_F(GhostWorld, AZeroShowSettingOfEitherNumberTypeHidesTheGhost) {
+    struct ShowCase {
+        const char* name;
+        std::optional<SettingValue> stored;
+        bool isShown;
+    };
+    const ShowCase cases[] = {
+        {"Absent", std::nullopt, true},   {"IntZero", SettingValue{0}, false},
+        {"IntTwo", SettingValue{2}, true}, {"FloatZero", SettingValue{0.0f}, false},
+        {"FloatHalf", SettingValue{0.5f}, true}, {"NegativeZero", SettingValue{-0.0f}, false},
+        {"Text", SettingValue{std::string("0")}, true},
+    };
+    storeStraightGhost(2.0f);
+    race();
+    for (const ShowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings().deleteKey(BestLapGhost::kShowKey);
+        if (c.stored) {
+            if (const int* whole = std::get_if<int>(&*c.stored)) settings().setInt(BestLapGhost::kShowKey, *whole);
+            if (const float* number = std::get_if<float>(&*c.stored))
+                settings().setFloat(BestLapGhost::kShowKey, *number);
+            if (const std::string* text = std::get_if<std::string>(&*c.stored))
+                settings().setString(BestLapGhost::kShowKey, *text);
+        }
+        startLap();
+        stepFrames(1);
+        EXPECT_EQ(shown()->activeSelf(), c.isShown);
+        // Back before the first gate, so the next case starts a lap afresh.
+        race();
+    }
 }
 
 struct LoadCase {

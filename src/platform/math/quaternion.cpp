@@ -92,6 +92,17 @@ Quaternion Quaternion::euler(float xDegrees, float yDegrees, float zDegrees) {
 
 Quaternion Quaternion::euler(Vector3 degrees) { return euler(degrees.x, degrees.y, degrees.z); }
 
+Quaternion Quaternion::eulerZ(float zDegrees) {
+    // A NaN or infinite angle spreads into every product of euler()'s: its
+    // bits are euler()'s own.
+    if (!std::isfinite(zDegrees)) return euler(0, 0, zDegrees);
+    double s, c;
+    halfSinCos(zDegrees, s, c);
+    // euler()'s products with sin 0 and cos 0 = 1 are exact, and the one that
+    // keeps s adds +0 to it, which turns -0 (from z = -0) into +0.
+    return toFloat(QuatD{0, 0, s == 0 ? 0.0 : s, c});
+}
+
 Quaternion::YawSweep::YawSweep(float xDegrees, float zDegrees) : m_xDegrees(xDegrees), m_zDegrees(zDegrees) {
     halfSinCos(xDegrees, m_sinX, m_cosX);
     halfSinCos(zDegrees, m_sinZ, m_cosZ);
@@ -103,6 +114,18 @@ Quaternion Quaternion::YawSweep::at(float yDegrees) const {
     // The very products of euler(), in its order, so the bits match.
     QuatD q = mul(mul(QuatD{0, sy, 0, cy}, QuatD{m_sinX, 0, 0, m_cosX}), QuatD{0, 0, m_sinZ, m_cosZ});
     return toFloat(q);
+}
+
+Quaternion::YawSweep::BothWays Quaternion::YawSweep::atBothWays(float yDegrees) const {
+    // The sign of a NaN's sine is not worth relying on.
+    if (!std::isfinite(yDegrees)) return {at(yDegrees), at(-yDegrees)};
+    // fmod, the scaling and the library's sine are odd and its cosine even,
+    // so halfSinCos(-y) is exactly (-sy, cy).
+    double sy, cy;
+    halfSinCos(yDegrees, sy, cy);
+    const QuatD x{m_sinX, 0, 0, m_cosX};
+    const QuatD z{0, 0, m_sinZ, m_cosZ};
+    return {toFloat(mul(mul(QuatD{0, sy, 0, cy}, x), z)), toFloat(mul(mul(QuatD{0, -sy, 0, cy}, x), z))};
 }
 
 Vector3 Quaternion::eulerAngles() const {

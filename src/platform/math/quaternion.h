@@ -27,6 +27,9 @@ struct Quaternion {
     // From Euler degrees, any values (negative, beyond 360).
     static Quaternion euler(float xDegrees, float yDegrees, float zDegrees);
     static Quaternion euler(Vector3 degrees);
+    // Bit for bit euler(0, 0, zDegrees), with one sine and cosine instead of
+    // three: the UI's pictures turn about the screen normal every frame.
+    static Quaternion eulerZ(float zDegrees);
     // Euler rotations that differ only in y (an object spun about its own up
     // axis every frame), with the x and z terms worked out once: at(y) is bit
     // for bit euler(x, y, z).
@@ -34,6 +37,11 @@ struct Quaternion {
     public:
         YawSweep(float xDegrees, float zDegrees);
         Quaternion at(float yDegrees) const;
+        // Bit for bit {at(yDegrees), at(-yDegrees)}, from one sine and cosine:
+        // the half angles of y and -y share the cosine and differ only in the
+        // sine's sign (neighbouring blades counter-rotate).
+        struct BothWays;
+        BothWays atBothWays(float yDegrees) const;
         float xDegrees() const { return m_xDegrees; }
         float zDegrees() const { return m_zDegrees; }
 
@@ -87,6 +95,11 @@ struct Quaternion {
 
     // Exact component equality (q and -q are NOT equal here).
     friend constexpr bool operator==(Quaternion a, Quaternion b) = default;
+};
+
+struct Quaternion::YawSweep::BothWays {
+    Quaternion turned;     // at(y)
+    Quaternion reversed;   // at(-y)
 };
 
 // Composition: (a * b) * v == a * (b * v).

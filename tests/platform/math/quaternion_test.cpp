@@ -1,6 +1,9 @@
 #include "platform/math/quaternion.h"
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,57 @@ TEST(QuaternionEuler, YawSweepGivesTheBitsOfEuler) {
             EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
                 << "x " << xz.x << " y " << y << " z " << xz.y << ": " << ::testing::PrintToString(got) << " vs "
                 << ::testing::PrintToString(expected);
+        }
+    }
+}
+
+// The angles the shortcuts below are checked over: the hand-picked ones
+// (signed zeros, a denormal, turns past 360 both ways, huge, not finite) and
+// floats spread over every sign and exponent.
+std::vector<float> shortcutAngles() {
+    std::vector<float> angles = {0.0f,    -0.0f,     1e-40f,   -1e-40f, 1e-6f,   33.3f,  -33.3f,    90.0f,
+                                 -90.0f,  180.0f,    -180.0f,  359.99f, 360.0f,  720.0f, -725.5f,   36010.0f,
+                                 123456.7f, -98765.4f, 3.4e7f,  -3.4e38f, 3.4e38f,
+                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
+    for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 40503) {
+        float f;
+        const auto word = static_cast<std::uint32_t>(bits);
+        std::memcpy(&f, &word, sizeof f);
+        angles.push_back(f);
+    }
+    // Dense where the drones' pictures and blades live.
+    for (int i = -20000; i <= 20000; ++i) angles.push_back(static_cast<float>(i) * 0.037f);
+    return angles;
+}
+
+bool sameBits(Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(QuaternionEuler, ZOnlyRotationGivesTheBitsOfEuler) {
+    for (float z : shortcutAngles()) {
+        const Quaternion expected = Quaternion::euler(0, 0, z);
+        const Quaternion got = Quaternion::eulerZ(z);
+        ASSERT_TRUE(sameBits(got, expected)) << "z " << z << ": " << ::testing::PrintToString(got) << " vs "
+                                             << ::testing::PrintToString(expected);
+    }
+}
+
+// Both ways rely on the library's sine being odd and its cosine even, bit for
+// bit; a platform where they are not fails here, not in a stored run.
+TEST(QuaternionEuler, YawSweepBothWaysGivesTheBitsOfEulerEachWay) {
+    const std::vector<float> angles = shortcutAngles();
+    for (Vector2 xz : {Vector2{0, 0}, Vector2{-0.0f, 0}, Vector2{10, 0}, Vector2{-35, 0}, Vector2{10, 20}}) {
+        const Quaternion::YawSweep sweep(xz.x, xz.y);
+        for (float y : angles) {
+            const Quaternion::YawSweep::BothWays got = sweep.atBothWays(y);
+            const Quaternion turned = Quaternion::euler(xz.x, y, xz.y);
+            const Quaternion reversed = Quaternion::euler(xz.x, -y, xz.y);
+            ASSERT_TRUE(sameBits(got.turned, turned))
+                << "x " << xz.x << " y " << y << " z " << xz.y << ": " << ::testing::PrintToString(got.turned)
+                << " vs " << ::testing::PrintToString(turned);
+            ASSERT_TRUE(sameBits(got.reversed, reversed))
+                << "x " << xz.x << " y " << -y << " z " << xz.y << ": " << ::testing::PrintToString(got.reversed)
+                << " vs " << ::testing::PrintToString(reversed);
         }
     }
 }
