@@ -166,7 +166,7 @@ void WaypointRenderer::refreshLine() {
 
 WaypointRenderer::RefreshKey WaypointRenderer::readRefreshKey() const {
     RefreshKey key;
-    key.treeVersion = scene().treeVersion();
+    key.treeVersion = m_areAnchorsOwn ? gameObject()->subtreeVersion() : scene().treeVersion();
     key.listsVersion = m_listsVersion;
     key.anchorWrites = m_watch.version();
     key.pointsInAPath = pointsInAPath;
@@ -183,6 +183,7 @@ void WaypointRenderer::gatherCurve() {
         // Writes before the watch began are seen by no version: read every anchor.
         m_isRead = false;
     }
+    noteWhereAnchorsLie();
     m_amountOfFullPaths = static_cast<int>(m_startingPoints.size());
     int n = pointsInAPath;
     if (n < 0) {
@@ -243,6 +244,21 @@ void WaypointRenderer::gatherCurve() {
     }
     m_readWrites = writes;
     m_isRead = true;
+}
+
+void WaypointRenderer::noteWhereAnchorsLie() {
+    // Looked at again only when the lists or the tree below changed: an
+    // anchor leaving changes the latter, and the line may then follow it.
+    const std::uint64_t below = gameObject()->subtreeVersion();
+    if (m_isPlaceNoted && m_placeNotedLists == m_listsVersion && m_placeNotedBelow == below) return;
+    m_areAnchorsOwn = true;
+    for (const auto* list : {&m_startingPoints, &m_middlePoints, &m_endingPoints})
+        for (const Ref<GameObject>& anchor : *list)
+            if (const GameObject* object = anchor.get(); object && !gameObject()->isAncestorOf(*object))
+                m_areAnchorsOwn = false;
+    m_placeNotedLists = m_listsVersion;
+    m_placeNotedBelow = below;
+    m_isPlaceNoted = true;
 }
 
 void WaypointRenderer::drawGathered() {
