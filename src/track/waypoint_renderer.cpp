@@ -146,6 +146,17 @@ void WaypointRenderer::DrawQuadraticCurve() {
     drawGathered();
 }
 
+// Inline: read twice a frame, it is most of what an unchanged track costs.
+inline WaypointRenderer::RefreshKey WaypointRenderer::readRefreshKey() const {
+    RefreshKey key;
+    key.treeVersion = m_areAnchorsOwn ? gameObject()->subtreeVersion() : scene().treeVersion();
+    key.listsVersion = m_listsVersion;
+    key.anchorWrites = m_watch.version();
+    key.pointsInAPath = pointsInAPath;
+    key.line = m_lineRenderer.get();
+    return key;
+}
+
 void WaypointRenderer::refreshLine() {
     // Runs every frame (twice with the builder) while the gates mostly stand
     // still: reading the anchors at all is what this spares.
@@ -162,16 +173,6 @@ void WaypointRenderer::refreshLine() {
     // Read after the gather, which may have followed new anchors.
     m_refreshedAt = readRefreshKey();
     m_isRefreshed = true;
-}
-
-WaypointRenderer::RefreshKey WaypointRenderer::readRefreshKey() const {
-    RefreshKey key;
-    key.treeVersion = m_areAnchorsOwn ? gameObject()->subtreeVersion() : scene().treeVersion();
-    key.listsVersion = m_listsVersion;
-    key.anchorWrites = m_watch.version();
-    key.pointsInAPath = pointsInAPath;
-    key.line = m_lineRenderer.get();
-    return key;
 }
 
 void WaypointRenderer::gatherCurve() {
