@@ -351,11 +351,14 @@ const LookAgainCase kLookAgainCases[] = {
      true},
     {"SoundAddedToAGatePart",
      [](Scene&, TestTrack& t, GameObject*) {
-         t.gates[3]->findChild("NeonPole")->addComponent<AudioSource>([](AudioSource& s) { s.setPlayOnAwake(false); });
+         auto quiet = [](AudioSource& s) { s.setPlayOnAwake(false); };
+         t.gates[3]->findChild("NeonPole")->addComponent<AudioSource>(quiet);
      },
      true},
     {"GatePartComponentRemoved",
-     [](Scene&, TestTrack& t, GameObject*) { t.gates[3]->findChild("NeonPole")->getComponent<MeshRenderer>()->destroy(); },
+     [](Scene&, TestTrack& t, GameObject*) {
+         t.gates[3]->findChild("NeonPole")->getComponent<MeshRenderer>()->destroy();
+     },
      true},
     {"AnchorRenamed", [](Scene&, TestTrack& t, GameObject*) { t.gates[3]->findChild("pm0")->setName("pm0-old"); },
      true},
