@@ -18,7 +18,8 @@ class GameObject;
 // change count is read on every version() instead.
 //
 // A destroyed object simply stops counting: whoever follows objects must
-// notice their removal by the scene's tree version. Main thread only.
+// notice their removal by a tree version (the scene's, or the subtree version
+// of an object they all lie under). Main thread only.
 class AnchorWatch final : public TransformListener {
 public:
     AnchorWatch() = default;

@@ -143,32 +143,37 @@ void TrackManager::DeleteBestLapTime() {
 
 const TrackManager::GateParts& TrackManager::gateParts() {
     GateParts& parts = m_gateParts;
-    const std::uint64_t tree = scene().treeVersion();
-    bool isCurrent = parts.isFound && parts.treeVersion == tree && parts.gates.size() == waypointArray.size();
+    // Everything reached from a child of the track lies under the track, so
+    // changes elsewhere in the scene (sparks coming and going in a pack of
+    // drones, most frames) leave the parts found; a gate listed from
+    // elsewhere (waypointArray is a scene field) makes any change count.
+    const GameObject& track = *gameObject();
+    auto treeKey = [&] { return parts.areGatesOwn ? track.subtreeVersion() : scene().treeVersion(); };
+    bool isCurrent = parts.isFound && parts.treeKey == treeKey() && parts.gates.size() == waypointArray.size();
     for (std::size_t i = 0; isCurrent && i < waypointArray.size(); ++i)
         isCurrent = parts.gates[i] == waypointArray[i].get();
     if (isCurrent) return parts;
-    // Found again at every change of the tree, which in a pack of drones
-    // (sparks coming and going) is most frames: the names are made once.
     static const std::string kLights = "lights";
     static const std::string kSound = "sound";
-    // Every object and component reached here outlives the tree version:
-    // removing one changes it.
+    // Every object and component reached here outlives the key: removing
+    // one changes it.
     parts.gates.clear();
     parts.lights.clear();
     parts.sounds.clear();
     parts.pushed = {};
+    parts.areGatesOwn = true;
     for (const Ref<GameObject>& slot : waypointArray) {
         GameObject* gate = slot.get();
         parts.gates.push_back(gate);
         if (!gate) continue;
+        if (gate->parent() != &track) parts.areGatesOwn = false;
         if (GameObject* lights = gate->findChild(kLights))
             for (std::size_t k = 0; k < lights->childCount(); ++k)
                 if (Light* light = lights->child(k)->getComponent<Light>()) parts.lights.push_back(light);
         GameObject* sound = gate->findChild(kSound);
         if (AudioSource* source = sound ? sound->getComponent<AudioSource>() : nullptr) parts.sounds.push_back(source);
     }
-    parts.treeVersion = tree;
+    parts.treeKey = treeKey();
     parts.isFound = true;
     return parts;
 }

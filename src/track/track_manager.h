@@ -138,8 +138,8 @@ private:
     void reportOnce(const std::string& text, bool isWarning = true);
 
     // The lights and sounds of the gates in waypointArray, found again only
-    // when the gate list or the scene tree changes (LightRangeUpdate and
-    // WaypointSoundLevel run every frame).
+    // when the gate list or the tree under the gates changes (LightRangeUpdate
+    // and WaypointSoundLevel run every frame).
     // The bits of lightRange and waypointSound pushGateSettings last gave
     // these parts.
     struct PushedSettings {
@@ -148,7 +148,10 @@ private:
         std::uint32_t volume = 0;
     };
     struct GateParts {
-        std::uint64_t treeVersion = 0;
+        // The track's subtree version while every gate is a child of the
+        // track, else the scene's tree version.
+        std::uint64_t treeKey = 0;
+        bool areGatesOwn = true;
         bool isFound = false;
         std::vector<GameObject*> gates;
         std::vector<Light*> lights;

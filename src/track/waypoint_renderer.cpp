@@ -146,6 +146,17 @@ void WaypointRenderer::DrawQuadraticCurve() {
     drawGathered();
 }
 
+// Inline: read twice a frame, it is most of what an unchanged track costs.
+inline WaypointRenderer::RefreshKey WaypointRenderer::readRefreshKey() const {
+    RefreshKey key;
+    key.treeVersion = m_areAnchorsOwn ? gameObject()->subtreeVersion() : scene().treeVersion();
+    key.listsVersion = m_listsVersion;
+    key.anchorWrites = m_watch.version();
+    key.pointsInAPath = pointsInAPath;
+    key.line = m_lineRenderer.get();
+    return key;
+}
+
 void WaypointRenderer::refreshLine() {
     // Runs every frame (twice with the builder) while the gates mostly stand
     // still: reading the anchors at all is what this spares.
@@ -164,16 +175,6 @@ void WaypointRenderer::refreshLine() {
     m_isRefreshed = true;
 }
 
-WaypointRenderer::RefreshKey WaypointRenderer::readRefreshKey() const {
-    RefreshKey key;
-    key.treeVersion = scene().treeVersion();
-    key.listsVersion = m_listsVersion;
-    key.anchorWrites = m_watch.version();
-    key.pointsInAPath = pointsInAPath;
-    key.line = m_lineRenderer.get();
-    return key;
-}
-
 void WaypointRenderer::gatherCurve() {
     if (m_watch.followedSet() != m_listsVersion) {
         m_watch.restart(m_listsVersion);
@@ -183,6 +184,7 @@ void WaypointRenderer::gatherCurve() {
         // Writes before the watch began are seen by no version: read every anchor.
         m_isRead = false;
     }
+    noteWhereAnchorsLie();
     m_amountOfFullPaths = static_cast<int>(m_startingPoints.size());
     int n = pointsInAPath;
     if (n < 0) {
@@ -243,6 +245,21 @@ void WaypointRenderer::gatherCurve() {
     }
     m_readWrites = writes;
     m_isRead = true;
+}
+
+void WaypointRenderer::noteWhereAnchorsLie() {
+    // Looked at again only when the lists or the tree below changed: an
+    // anchor leaving changes the latter, and the line may then follow it.
+    const std::uint64_t below = gameObject()->subtreeVersion();
+    if (m_isPlaceNoted && m_placeNotedLists == m_listsVersion && m_placeNotedBelow == below) return;
+    m_areAnchorsOwn = true;
+    for (const auto* list : {&m_startingPoints, &m_middlePoints, &m_endingPoints})
+        for (const Ref<GameObject>& anchor : *list)
+            if (const GameObject* object = anchor.get(); object && !gameObject()->isAncestorOf(*object))
+                m_areAnchorsOwn = false;
+    m_placeNotedLists = m_listsVersion;
+    m_placeNotedBelow = below;
+    m_isPlaceNoted = true;
 }
 
 void WaypointRenderer::drawGathered() {

@@ -18,12 +18,14 @@ class LineRenderer;
 // anchor and has no segment back to the first gate.
 //
 // The anchor lists are gathered at start (and again by
-// WaypointeRendererBuilder whenever the scene tree changes, kept as they are
-// when they come out the same). A refresh first checks, through versions read
-// in a time that does not grow with the track (the anchors' transforms are
-// followed by an AnchorWatch), whether anything the line depends on may have
-// changed since the last one (an anchor or an ancestor written, the tree, the
-// lists, pointsInAPath, the line renderer); only then are the world positions
+// WaypointeRendererBuilder whenever the tree under this object changes, kept
+// as they are when they come out the same). A refresh first checks, through
+// versions read in a time that does not grow with the track (the anchors'
+// transforms are followed by an AnchorWatch), whether anything the line
+// depends on may have changed since the last one (an anchor or an ancestor
+// written, the tree under this object, or the whole scene's while a listed
+// anchor lies elsewhere, the lists, pointsInAPath, the line renderer); only
+// then are the world positions
 // of the anchors whose transforms were written read again, and the line's
 // points are sampled and handed over again only when those positions, the
 // lists or pointsInAPath differ from the last drawing. When a segment lacks
@@ -71,10 +73,14 @@ private:
     void findAnchors();
     // Switches off the "p0" anchors findAnchors found after the first gate.
     void switchOffSpareStarts();
+    // Sets m_areAnchorsOwn for the current lists and tree.
+    void noteWhereAnchorsLie();
     // What a refresh depends on, read in a time that does not grow with the
     // track; a refresh with an equal key would find the line as it is.
     struct RefreshKey {
-        // A removed anchor or line renderer changes it.
+        // A removed anchor or line renderer changes it: this object's subtree
+        // version while every listed anchor lies below it, else the scene's
+        // tree version.
         std::uint64_t treeVersion = 0;
         std::uint64_t listsVersion = 0;
         std::uint64_t anchorWrites = 0;
@@ -120,6 +126,12 @@ private:
     bool m_isRefreshed = false;
     // Follows the anchors of the lists of m_listsVersion (its set's name).
     AnchorWatch m_watch;
+    // Whether every listed anchor lies below this object, as of the lists
+    // of m_placeNotedLists and this object's subtree version m_placeNotedBelow.
+    bool m_areAnchorsOwn = true;
+    bool m_isPlaceNoted = false;
+    std::uint64_t m_placeNotedLists = 0;
+    std::uint64_t m_placeNotedBelow = 0;
     bool m_isMismatchReported = false;
     bool m_isCountReported = false;
 };

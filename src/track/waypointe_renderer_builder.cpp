@@ -13,11 +13,12 @@ const ComponentType& WaypointeRendererBuilder::type() {
 
 void WaypointeRendererBuilder::update() {
     if (WaypointRenderer* renderer = m_waypointRenderer.get()) {
-        if (renderer != m_lineFor.get() || !m_isLineBuilt || m_lineTreeVersion != scene().treeVersion()) {
+        const GameObject& lineObject = *renderer->gameObject();
+        if (renderer != m_lineFor.get() || !m_isLineBuilt || m_lineSubtreeVersion != lineObject.subtreeVersion()) {
             renderer->FindLineRenderer();
             renderer->rebuildAnchorLists();
             // Read after the set-up, which may itself add the line renderer.
-            m_lineTreeVersion = scene().treeVersion();
+            m_lineSubtreeVersion = lineObject.subtreeVersion();
             m_lineFor = renderer;
             m_isLineBuilt = true;
         }
@@ -27,9 +28,10 @@ void WaypointeRendererBuilder::update() {
     }
 
     if (TrackManager* track = m_trackManager.get()) {
-        if (track != m_gatesFor.get() || !m_isGatesBuilt || m_gatesTreeVersion != scene().treeVersion()) {
+        const GameObject& trackObject = *track->gameObject();
+        if (track != m_gatesFor.get() || !m_isGatesBuilt || m_gatesSubtreeVersion != trackObject.subtreeVersion()) {
             track->FindWayPoints();
-            m_gatesTreeVersion = scene().treeVersion();
+            m_gatesSubtreeVersion = trackObject.subtreeVersion();
             m_gatesFor = track;
             m_isGatesBuilt = true;
         }

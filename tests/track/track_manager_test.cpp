@@ -368,4 +368,22 @@ TEST_F(TrackManagerTest, CreateWaypointAddsAWorkingLastGateFromTheTemplate) {
     EXPECT_TRUE(logged().contains(LogLevel::Error, "TrackManager: CreateWaypoint needs a waypointPrefab (gate template)"));
 }
 
+// A gate may be listed from anywhere (waypointArray is a scene field); one
+// outside the track is looked at again when anything in the scene changes.
+TEST_F(TrackManagerTest, GateListedFromOutsideTheTrackHasItsNewLightsFound) {
+    buildTrack({.gates = 2});
+    stepFrames(1);
+    GameObject* loose = create("Loose");
+    fillGate(scene(), loose, track.gateMaterial, true, false);
+    track.manager->waypointArray.push_back(loose);
+    track.manager->lightRange = 7;
+    track.manager->LightRangeUpdate();
+    EXPECT_FLOAT_EQ(lightOf(loose, 1).range, 7);
+
+    Light* added = create("Top", loose->findChild("lights"))->addComponent<Light>();
+    track.manager->LightRangeUpdate();
+    EXPECT_FLOAT_EQ(added->range, 7);
+    EXPECT_FLOAT_EQ(lightOf(track.gates[0], 0).range, 7);
+}
+
 }  // namespace

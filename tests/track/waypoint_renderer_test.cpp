@@ -304,17 +304,126 @@ TEST_P(GuideLineAtOnce, RefreshAfterAWriteRedrawsInTheSameFrame) {
 INSTANTIATE_TEST_SUITE_P(Cases, GuideLineAtOnce, ::testing::ValuesIn(kAtOnceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GuideLineWorld, EveryTreeChangeSwitchesTheLaterStartAnchorsOffAgain) {
+// The builder looks at the gates again (the renderer's set-up, which switches
+// the later "p0" anchors off, and the track's search for its lights and
+// sounds, which pushes the range onto them) exactly when the tree under the
+// track changed. A pack of drones changes the rest of the scene in most
+// frames; none of that may cost a search.
+struct LookAgainCase {
+    const char* name;
+    std::function<void(Scene&, TestTrack&, GameObject* world)> change;
+    bool isUnderTrack;
+};
+
+void PrintTo(const LookAgainCase& c, std::ostream* os) { *os << c.name; }
+
+const LookAgainCase kLookAgainCases[] = {
+    {"NothingChanged", [](Scene&, TestTrack&, GameObject*) {}, false},
+    {"RootCreated", [](Scene& scene, TestTrack&, GameObject*) { scene.createObject("Spark"); }, false},
+    {"ChildCreatedElsewhere", [](Scene& scene, TestTrack&, GameObject* world) { scene.createObject("Spark", world); },
+     false},
+    {"SparkCopiedElsewhere",
+     [](Scene& scene, TestTrack&, GameObject* world) { scene.instantiate(*world->child(0), world); }, false},
+    {"ObjectDestroyedElsewhere", [](Scene&, TestTrack&, GameObject* world) { world->child(0)->destroy(); }, false},
+    {"ComponentAddedElsewhere", [](Scene&, TestTrack&, GameObject* world) { world->addComponent<Light>(); }, false},
+    {"ComponentRemovedElsewhere",
+     [](Scene&, TestTrack&, GameObject* world) { world->child(0)->getComponent<Light>()->destroy(); }, false},
+    {"RenamedElsewhere", [](Scene&, TestTrack&, GameObject* world) { world->child(0)->setName("Ember"); }, false},
+    {"MovedElsewhere", [](Scene&, TestTrack&, GameObject* world) { world->child(0)->setParent(nullptr); }, false},
+    {"TrackPutUnderAnotherObject", [](Scene&, TestTrack& t, GameObject* world) { t.root->setParent(world); }, false},
+
+    {"GateAdded",
+     [](Scene& scene, TestTrack& t, GameObject*) {
+         GameObject* added = scene.createObject("Gate4", t.root);
+         added->transform().setLocalPosition({0, 0, 40});
+         fillGate(scene, added, t.gateMaterial, true, true);
+     },
+     true},
+    {"GateDestroyed", [](Scene&, TestTrack& t, GameObject*) { t.gates[3]->destroy(); }, true},
+    {"GateRenamed", [](Scene&, TestTrack& t, GameObject*) { t.gates[3]->setName("Gate9"); }, true},
+    {"GateMovedOut", [](Scene&, TestTrack& t, GameObject* world) { t.gates[3]->setParent(world); }, true},
+    {"ObjectMovedIntoAGate",
+     [](Scene&, TestTrack& t, GameObject* world) { world->child(0)->setParent(t.gates[0]); }, true},
+    {"LightAddedUnderAGate",
+     [](Scene& scene, TestTrack& t, GameObject*) {
+         scene.createObject("Top", t.gates[3]->findChild("lights"))->addComponent<Light>();
+     },
+     true},
+    {"SoundAddedToAGatePart",
+     [](Scene&, TestTrack& t, GameObject*) {
+         auto quiet = [](AudioSource& s) { s.setPlayOnAwake(false); };
+         t.gates[3]->findChild("NeonPole")->addComponent<AudioSource>(quiet);
+     },
+     true},
+    {"GatePartComponentRemoved",
+     [](Scene&, TestTrack& t, GameObject*) {
+         t.gates[3]->findChild("NeonPole")->getComponent<MeshRenderer>()->destroy();
+     },
+     true},
+    {"AnchorRenamed", [](Scene&, TestTrack& t, GameObject*) { t.gates[3]->findChild("pm0")->setName("pm0-old"); },
+     true},
+    {"ComponentAddedToTheTrack", [](Scene&, TestTrack& t, GameObject*) { t.root->addComponent<Light>(); }, true},
+};
+
+class BuilderLooksAgain : public GuideLineWorld, public ::testing::WithParamInterface<LookAgainCase> {};
+
+TEST_P(BuilderLooksAgain, OnlyWhenTheTreeUnderTheTrackChanged) {
+    const LookAgainCase& c = GetParam();
     buildTrack();
+    track.root->setName("TrackManager");
+    GameObject* world = create("World");
+    create("Spark", world)->addComponent<Light>();
     addGuideLine(5, true);
-    stepFrames(1);   // the builder binds the renderer, then sets it up
+    stepFrames(2);   // the builder binds the renderer and the track, then sets both up
     GameObject* spare = track.gates[2]->findChild("p0");
+    ASSERT_FALSE(spare->activeSelf());
     spare->setActive(true);
+    Light& byHand = *track.gates[1]->findChild("lights")->child(0)->getComponent<Light>();
+    byHand.range = 1;
+
+    c.change(scene(), track, world);
+    stepFrames(2);   // a destroy lands at the end of the first
+    EXPECT_EQ(spare->activeSelf(), !c.isUnderTrack) << "the renderer's set-up ran again";
+    EXPECT_FLOAT_EQ(byHand.range, c.isUnderTrack ? 10.0f : 1.0f) << "the track found its gates' parts again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuilderLooksAgain, ::testing::ValuesIn(kLookAgainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuideLineWorld, PartsAddedUnderAGateGetTheTracksValues) {
+    buildTrack({.withoutSound = {2}});
+    track.root->setName("TrackManager");
+    addGuideLine(5, true);
+    stepFrames(2);
+    Light* added = create("Top", track.gates[1]->findChild("lights"))->addComponent<Light>();
+    auto* sound = create("sound", track.gates[2])->addComponent<AudioSource>([](AudioSource& s) {
+        s.setPlayOnAwake(false);
+        s.setVolume(1);
+    });
     stepFrames(1);
-    EXPECT_TRUE(spare->activeSelf()) << "an unchanged tree runs no set-up";
-    create("Elsewhere");
+    EXPECT_FLOAT_EQ(added->range, 10);
+    EXPECT_FLOAT_EQ(sound->volume(), 0.2f);
+    track.manager->lightRange = 30;
+    track.manager->waypointSound = 0.5f;
     stepFrames(1);
-    EXPECT_FALSE(spare->activeSelf()) << "the set-up runs again, though the anchor lists stay the same";
+    EXPECT_FLOAT_EQ(added->range, 30);
+    EXPECT_FLOAT_EQ(sound->volume(), 0.5f);
+}
+
+// Without the builder the lists keep an anchor that left the track: the
+// line must still notice when it is gone, though nothing under the track
+// changes then.
+TEST_F(GuideLineWorld, AnchorThatLeftTheTrackIsDroppedWhenDestroyed) {
+    buildTrack();
+    LineRenderer* line = addGuideLine(5);
+    GameObject* anchor = track.gates[1]->findChild("p1");
+    const std::vector<Vector3> before = expectedLine(4, 5);
+    anchor->setParent(nullptr);
+    stepFrames(1);
+    expectLine(*line, before);
+    anchor->destroy();
+    stepFrames(2);
+    EXPECT_EQ(line->positionCount(), 0);
 }
 
 TEST_F(GuideLineWorld, CopiedTrackFollowsItsOwnAnchors) {

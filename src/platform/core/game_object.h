@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -63,6 +64,16 @@ public:
     bool isAncestorOf(const GameObject& other) const;
     // "Root/Child/Grandchild": how reports, logs and scene references name it.
     std::string path() const;
+    // Moves whenever what this object holds changes: it or a descendant gains
+    // or loses a child (created, copied in, destroyed, moved in or out) or a
+    // component, or is renamed. It stays put for changes elsewhere in the
+    // scene, for the object's own moves in the tree (what it holds is the
+    // same), for switching objects on or off and for transform writes. So
+    // what was found under an object stays right while this is unchanged,
+    // and the rest of the scene (sparks, the HUD) can change without making
+    // it look again. The value is the scene's treeVersion of the last such
+    // change; only its changes over time mean anything.
+    std::uint64_t subtreeVersion() const { return m_subtreeVersion; }
 
     // Adds a component; it wakes and is enabled at once if the object is live
     // and active, and starts before its first update.
@@ -125,6 +136,7 @@ private:
     bool m_isLive = false;
     bool m_isDestroyRequested = false;
     bool m_isDestroyed = false;
+    std::uint64_t m_subtreeVersion = 0;
     Transform m_transform{*this};
     GameObject* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;

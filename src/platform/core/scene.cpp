@@ -16,8 +16,10 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     return attach(std::make_unique<GameObject>(*this, std::move(name)), parent);
 }
 
-void Scene::treeChanged(const GameObject* place, const GameObject* moved, bool isLayoutComponent) {
+void Scene::treeChanged(GameObject* place, const GameObject* moved, bool isLayoutComponent) {
     ++m_treeVersion;
+    // A walk up the tree, a few objects deep: cheap next to the searches it spares.
+    for (GameObject* o = place; o; o = o->m_parent) o->m_subtreeVersion = m_treeVersion;
     if (isLayoutComponent || isInLayoutTree(place) || (moved && holdsLayoutNode(*moved))) ++m_layoutTreeVersion;
 }
 

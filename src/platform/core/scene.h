@@ -64,6 +64,7 @@ public:
     // Grows whenever an object or a component is added or removed, or an
     // object moves in the tree or is renamed, so what was found in the tree stays right
     // while it is unchanged (components asked to be destroyed are still there).
+    // What searches only below one object keys to GameObject::subtreeVersion.
     std::uint64_t treeVersion() const { return m_treeVersion; }
     // Grows with treeVersion, but only for the changes that reach a laid-out
     // tree (an object with a layout-node component, see
@@ -93,8 +94,9 @@ private:
     // components are active is checked on every search.
     // `place` (null: the list of roots) gained or lost `moved` with its
     // subtree, or a component (`isLayoutComponent` when it is a layout
-    // node), or was renamed.
-    void treeChanged(const GameObject* place, const GameObject* moved = nullptr, bool isLayoutComponent = false);
+    // node), or was renamed. Stamps the subtree version of `place` and of
+    // every ancestor.
+    void treeChanged(GameObject* place, const GameObject* moved = nullptr, bool isLayoutComponent = false);
     // Everything went at once (the scene is torn down).
     void wholeTreeChanged() {
         ++m_treeVersion;
