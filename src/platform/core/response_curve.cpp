@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 
 ResponseCurve::ResponseCurve(std::vector<CurveKey> keys) : m_keys(std::move(keys)) {
@@ -34,18 +33,31 @@ float between(const CurveKey& k0, const CurveKey& k1, float time) {
 }
 
 constexpr int kHalvings = 20;
+// The upper 16 levels' midpoints are the multiples of 2^-16: the first 8
+// levels' 255 are kept from the first inversion on, and the 255 between two
+// of them (a block, which the next 8 levels walk) at the first inversion
+// that reaches the block.
+constexpr int kCoarseLevels = 8;
 constexpr int kKeptLevels = 16;
+constexpr std::size_t kBlocks = std::size_t{1} << kCoarseLevels;
+constexpr std::size_t kBlockSize = std::size_t{1} << (kKeptLevels - kCoarseLevels);
 constexpr std::size_t kKeptMidpoints = std::size_t{1} << kKeptLevels;
+constexpr float kBlockWidth = 1.0f / static_cast<float>(kBlocks);
+constexpr float kLeafWidth = 1.0f / static_cast<float>(kKeptMidpoints);
 
 }  // namespace
 
-// The curve at the bisection's midpoints, heap-ordered (the first at 1, the
-// two after midpoint i at 2i and 2i + 1); NaN where not yet asked, and a
-// curve that gives NaN is simply asked again.
+// The curve at the multiples of 2^-16 in time order: coarse[j] at j / 256,
+// fine[i] at i / 65536 (the multiples of 256 in fine stay unused). A block
+// of fine is read only once its flag says it is filled; two threads filling
+// one block store the same bits, so the values are atomics only to keep
+// those stores well defined.
 struct ResponseCurve::InverseTable {
     float atStart = 0;
     float atEnd = 0;
-    std::atomic<float> atMidpoints[kKeptMidpoints];
+    float coarse[kBlocks] = {};
+    std::atomic<bool> isBlockFilled[kBlocks] = {};
+    std::atomic<float> fine[kKeptMidpoints];
 };
 
 ResponseCurve::ResponseCurve(ResponseCurve&& other) noexcept
@@ -85,13 +97,19 @@ float ResponseCurve::evaluate(float time) const {
     return !(time > m_keys.front().time) ? m_keys.front().value : m_keys.back().value;
 }
 
+float ResponseCurve::evaluateNear(const CurveKey*& k0, float time) const {
+    // Strictly inside k0's segment evaluate would pick k0 as well.
+    if (!(k0 && k0->time < time && time < k0[1].time)) k0 = segmentAt(time);
+    return k0 ? between(k0[0], k0[1], time) : evaluate(time);
+}
+
 ResponseCurve::InverseTable& ResponseCurve::inverseTable() const {
     if (InverseTable* table = m_inverseTable.load(std::memory_order_acquire)) return *table;
     auto made = std::make_unique<InverseTable>();
     made->atStart = evaluate(0);
     made->atEnd = evaluate(1);
-    for (std::atomic<float>& kept : made->atMidpoints)
-        kept.store(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+    const CurveKey* k0 = nullptr;
+    for (std::size_t j = 1; j < kBlocks; ++j) made->coarse[j] = evaluateNear(k0, static_cast<float>(j) * kBlockWidth);
     InverseTable* expected = nullptr;
     // Two threads may both make one; the first to publish wins and the other's is dropped.
     if (m_inverseTable.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
@@ -99,37 +117,36 @@ ResponseCurve::InverseTable& ResponseCurve::inverseTable() const {
     return *expected;
 }
 
+void ResponseCurve::fillBlock(InverseTable& table, std::size_t block) const {
+    const CurveKey* k0 = nullptr;
+    for (std::size_t i = block * kBlockSize + 1; i < (block + 1) * kBlockSize; ++i)
+        table.fine[i].store(evaluateNear(k0, static_cast<float>(i) * kLeafWidth), std::memory_order_relaxed);
+    table.isBlockFilled[block].store(true, std::memory_order_release);
+}
+
 float ResponseCurve::inverse(float value) const {
     InverseTable& table = inverseTable();
     if (table.atStart >= value) return 0;
     if (table.atEnd <= value) return 1;
-    // The walk down the kept levels needs only the node: midpoint and bounds
-    // are dyadic fractions of at most 17 bits, so working them out from the
-    // node gives the very floats that halving 0..1 step by step gives.
-    std::size_t node = 1;
-    for (int level = 0; level < kKeptLevels; ++level) {
-        std::atomic<float>& kept = table.atMidpoints[node];
-        float atMid = kept.load(std::memory_order_relaxed);
-        if (std::isnan(atMid)) {
-            const std::size_t first = std::size_t{1} << level;
-            const float mid = std::ldexp(static_cast<float>(2 * (node - first) + 1), -(level + 1));
-            atMid = evaluate(mid);
-            kept.store(atMid, std::memory_order_relaxed);
-        }
-        node = 2 * node + (atMid < value ? 1 : 0);
-    }
-    constexpr float kLeafWidth = 1.0f / static_cast<float>(kKeptMidpoints);
-    float lo = static_cast<float>(node - kKeptMidpoints) * kLeafWidth;
+    // Bisection over the kept midpoints by index: lo + half is the midpoint
+    // of lo and lo + 2 half, and the times i / 2^16 are the very floats that
+    // halving 0..1 step by step gives.
+    std::size_t block = 0;
+    for (std::size_t half = kBlocks / 2; half > 0; half /= 2)
+        if (table.coarse[block + half] < value) block += half;
+    if (!table.isBlockFilled[block].load(std::memory_order_acquire)) fillBlock(table, block);
+    const std::atomic<float>* fine = table.fine + block * kBlockSize;
+    std::size_t leaf = 0;
+    for (std::size_t half = kBlockSize / 2; half > 0; half /= 2)
+        if (fine[leaf + half].load(std::memory_order_relaxed) < value) leaf += half;
+    float lo = static_cast<float>(block * kBlockSize + leaf) * kLeafWidth;
     float hi = lo + kLeafWidth;
     // The last levels lie within 2^-16 of each other, nearly always on one
-    // segment: it is looked up once and reused while a midpoint lies strictly
-    // inside it, where evaluate would pick the same two keys.
+    // segment, which is looked up once.
     const CurveKey* k0 = nullptr;
     for (int i = kKeptLevels; i < kHalvings; ++i) {
         const float mid = 0.5f * (lo + hi);
-        if (!(k0 && k0->time < mid && mid < k0[1].time)) k0 = segmentAt(mid);
-        const float atMid = k0 ? between(k0[0], k0[1], mid) : evaluate(mid);
-        (atMid < value ? lo : hi) = mid;
+        (evaluateNear(k0, mid) < value ? lo : hi) = mid;
     }
     return 0.5f * (lo + hi);
 }
