@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 ResponseCurve::ResponseCurve(std::vector<CurveKey> keys) : m_keys(std::move(keys)) {
@@ -18,9 +19,15 @@ ResponseCurve ResponseCurve::constant(float value) { return ResponseCurve({{0, v
 
 namespace {
 
-// The cubic Hermite spline from k0 to k1 at `time`, k0.time <= time < k1.time.
-float between(const CurveKey& k0, const CurveKey& k1, float time) {
-    if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;
+// An infinite tangent on either side of a segment holds its left value.
+bool isHeld(const CurveKey& k0, const CurveKey& k1) {
+    return !std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent);
+}
+
+// The cubic Hermite spline from k0 to k1 at `time`, k0.time <= time < k1.time,
+// for a segment that is not held. Inline so that the inversion's last levels
+// evaluate in place.
+inline float hermite(const CurveKey& k0, const CurveKey& k1, float time) {
     const float gap = k1.time - k0.time;   // > 0: k0.time <= time < k1.time
     const float s = (time - k0.time) / gap;
     const float s2 = s * s;
@@ -30,6 +37,10 @@ float between(const CurveKey& k0, const CurveKey& k1, float time) {
     const float h01 = -2 * s3 + 3 * s2;
     const float h11 = s3 - s2;
     return h00 * k0.value + h10 * gap * k0.outTangent + h01 * k1.value + h11 * gap * k1.inTangent;
+}
+
+float between(const CurveKey& k0, const CurveKey& k1, float time) {
+    return isHeld(k0, k1) ? k0.value : hermite(k0, k1, time);
 }
 
 constexpr int kHalvings = 20;
@@ -57,6 +68,9 @@ struct ResponseCurve::InverseTable {
     float atEnd = 0;
     float coarse[kBlocks] = {};
     std::atomic<bool> isBlockFilled[kBlocks] = {};
+    // The key that starts the one segment a filled block lies on, ends
+    // included; -1 when keys lie inside it or it lies outside them.
+    std::atomic<std::int32_t> blockSegment[kBlocks] = {};
     std::atomic<float> fine[kKeptMidpoints];
 };
 
@@ -103,8 +117,7 @@ float ResponseCurve::evaluateNear(const CurveKey*& k0, float time) const {
     return k0 ? between(k0[0], k0[1], time) : evaluate(time);
 }
 
-ResponseCurve::InverseTable& ResponseCurve::inverseTable() const {
-    if (InverseTable* table = m_inverseTable.load(std::memory_order_acquire)) return *table;
+ResponseCurve::InverseTable& ResponseCurve::makeInverseTable() const {
     auto made = std::make_unique<InverseTable>();
     made->atStart = evaluate(0);
     made->atEnd = evaluate(1);
@@ -121,11 +134,18 @@ void ResponseCurve::fillBlock(InverseTable& table, std::size_t block) const {
     const CurveKey* k0 = nullptr;
     for (std::size_t i = block * kBlockSize + 1; i < (block + 1) * kBlockSize; ++i)
         table.fine[i].store(evaluateNear(k0, static_cast<float>(i) * kLeafWidth), std::memory_order_relaxed);
+    const float start = static_cast<float>(block) * kBlockWidth;
+    const float end = start + kBlockWidth;
+    k0 = segmentAt(start + 0.5f * kBlockWidth);
+    const bool isOnOne = k0 && k0->time <= start && end <= k0[1].time;
+    table.blockSegment[block].store(isOnOne ? static_cast<std::int32_t>(k0 - m_keys.data()) : -1,
+                                    std::memory_order_relaxed);
     table.isBlockFilled[block].store(true, std::memory_order_release);
 }
 
 float ResponseCurve::inverse(float value) const {
-    InverseTable& table = inverseTable();
+    InverseTable* kept = m_inverseTable.load(std::memory_order_acquire);
+    InverseTable& table = kept ? *kept : makeInverseTable();
     if (table.atStart >= value) return 0;
     if (table.atEnd <= value) return 1;
     // Bisection over the kept midpoints by index: lo + half is the midpoint
@@ -141,12 +161,22 @@ float ResponseCurve::inverse(float value) const {
         if (fine[leaf + half].load(std::memory_order_relaxed) < value) leaf += half;
     float lo = static_cast<float>(block * kBlockSize + leaf) * kLeafWidth;
     float hi = lo + kLeafWidth;
-    // The last levels lie within 2^-16 of each other, nearly always on one
-    // segment, which is looked up once.
-    const CurveKey* k0 = nullptr;
-    for (int i = kKeptLevels; i < kHalvings; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        (evaluateNear(k0, mid) < value ? lo : hi) = mid;
+    // The last levels' midpoints lie strictly between lo and hi. When those
+    // lie on one segment, as they nearly always do, evaluate would pick it
+    // for every one of them.
+    const std::int32_t onBlock = table.blockSegment[block].load(std::memory_order_relaxed);
+    const CurveKey* k0 = onBlock >= 0 ? &m_keys[static_cast<std::size_t>(onBlock)] : segmentAt(0.5f * (lo + hi));
+    if (k0 && k0->time <= lo && hi <= k0[1].time) {
+        const bool isHeldHere = isHeld(k0[0], k0[1]);
+        for (int i = kKeptLevels; i < kHalvings; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            ((isHeldHere ? k0->value : hermite(k0[0], k0[1], mid)) < value ? lo : hi) = mid;
+        }
+    } else {
+        for (int i = kKeptLevels; i < kHalvings; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            (evaluateNear(k0, mid) < value ? lo : hi) = mid;
+        }
     }
     return 0.5f * (lo + hi);
 }

@@ -60,7 +60,8 @@ private:
     // The key at which evaluate(time) starts its segment (the next key ends
     // it); null for a time at or outside the end keys.
     const CurveKey* segmentAt(float time) const;
-    InverseTable& inverseTable() const;
+    // Makes the table at the first inversion and returns the one published.
+    InverseTable& makeInverseTable() const;
     void fillBlock(InverseTable& table, std::size_t block) const;
     // evaluate(time), reusing *k0's segment while time lies strictly inside
     // it (k0 may be null, and is updated to the segment used).
