@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 #include <memory>
 
 ResponseCurve::ResponseCurve(std::vector<CurveKey> keys) : m_keys(std::move(keys)) {
@@ -19,9 +19,15 @@ ResponseCurve ResponseCurve::constant(float value) { return ResponseCurve({{0, v
 
 namespace {
 
-// The cubic Hermite spline from k0 to k1 at `time`, k0.time <= time < k1.time.
-float between(const CurveKey& k0, const CurveKey& k1, float time) {
-    if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;
+// An infinite tangent on either side of a segment holds its left value.
+bool isHeld(const CurveKey& k0, const CurveKey& k1) {
+    return !std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent);
+}
+
+// The cubic Hermite spline from k0 to k1 at `time`, k0.time <= time < k1.time,
+// for a segment that is not held. Inline so that the inversion's last levels
+// evaluate in place.
+inline float hermite(const CurveKey& k0, const CurveKey& k1, float time) {
     const float gap = k1.time - k0.time;   // > 0: k0.time <= time < k1.time
     const float s = (time - k0.time) / gap;
     const float s2 = s * s;
@@ -33,19 +39,39 @@ float between(const CurveKey& k0, const CurveKey& k1, float time) {
     return h00 * k0.value + h10 * gap * k0.outTangent + h01 * k1.value + h11 * gap * k1.inTangent;
 }
 
+float between(const CurveKey& k0, const CurveKey& k1, float time) {
+    return isHeld(k0, k1) ? k0.value : hermite(k0, k1, time);
+}
+
 constexpr int kHalvings = 20;
+// The upper 16 levels' midpoints are the multiples of 2^-16: the first 8
+// levels' 255 are kept from the first inversion on, and the 255 between two
+// of them (a block, which the next 8 levels walk) at the first inversion
+// that reaches the block.
+constexpr int kCoarseLevels = 8;
 constexpr int kKeptLevels = 16;
+constexpr std::size_t kBlocks = std::size_t{1} << kCoarseLevels;
+constexpr std::size_t kBlockSize = std::size_t{1} << (kKeptLevels - kCoarseLevels);
 constexpr std::size_t kKeptMidpoints = std::size_t{1} << kKeptLevels;
+constexpr float kBlockWidth = 1.0f / static_cast<float>(kBlocks);
+constexpr float kLeafWidth = 1.0f / static_cast<float>(kKeptMidpoints);
 
 }  // namespace
 
-// The curve at the bisection's midpoints, heap-ordered (the first at 1, the
-// two after midpoint i at 2i and 2i + 1); NaN where not yet asked, and a
-// curve that gives NaN is simply asked again.
+// The curve at the multiples of 2^-16 in time order: coarse[j] at j / 256,
+// fine[i] at i / 65536 (the multiples of 256 in fine stay unused). A block
+// of fine is read only once its flag says it is filled; two threads filling
+// one block store the same bits, so the values are atomics only to keep
+// those stores well defined.
 struct ResponseCurve::InverseTable {
     float atStart = 0;
     float atEnd = 0;
-    std::atomic<float> atMidpoints[kKeptMidpoints];
+    float coarse[kBlocks] = {};
+    std::atomic<bool> isBlockFilled[kBlocks] = {};
+    // The key that starts the one segment a filled block lies on, ends
+    // included; -1 when keys lie inside it or it lies outside them.
+    std::atomic<std::int32_t> blockSegment[kBlocks] = {};
+    std::atomic<float> fine[kKeptMidpoints];
 };
 
 ResponseCurve::ResponseCurve(ResponseCurve&& other) noexcept
@@ -85,13 +111,18 @@ float ResponseCurve::evaluate(float time) const {
     return !(time > m_keys.front().time) ? m_keys.front().value : m_keys.back().value;
 }
 
-ResponseCurve::InverseTable& ResponseCurve::inverseTable() const {
-    if (InverseTable* table = m_inverseTable.load(std::memory_order_acquire)) return *table;
+float ResponseCurve::evaluateNear(const CurveKey*& k0, float time) const {
+    // Strictly inside k0's segment evaluate would pick k0 as well.
+    if (!(k0 && k0->time < time && time < k0[1].time)) k0 = segmentAt(time);
+    return k0 ? between(k0[0], k0[1], time) : evaluate(time);
+}
+
+ResponseCurve::InverseTable& ResponseCurve::makeInverseTable() const {
     auto made = std::make_unique<InverseTable>();
     made->atStart = evaluate(0);
     made->atEnd = evaluate(1);
-    for (std::atomic<float>& kept : made->atMidpoints)
-        kept.store(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+    const CurveKey* k0 = nullptr;
+    for (std::size_t j = 1; j < kBlocks; ++j) made->coarse[j] = evaluateNear(k0, static_cast<float>(j) * kBlockWidth);
     InverseTable* expected = nullptr;
     // Two threads may both make one; the first to publish wins and the other's is dropped.
     if (m_inverseTable.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
@@ -99,37 +130,53 @@ ResponseCurve::InverseTable& ResponseCurve::inverseTable() const {
     return *expected;
 }
 
+void ResponseCurve::fillBlock(InverseTable& table, std::size_t block) const {
+    const CurveKey* k0 = nullptr;
+    for (std::size_t i = block * kBlockSize + 1; i < (block + 1) * kBlockSize; ++i)
+        table.fine[i].store(evaluateNear(k0, static_cast<float>(i) * kLeafWidth), std::memory_order_relaxed);
+    const float start = static_cast<float>(block) * kBlockWidth;
+    const float end = start + kBlockWidth;
+    k0 = segmentAt(start + 0.5f * kBlockWidth);
+    const bool isOnOne = k0 && k0->time <= start && end <= k0[1].time;
+    table.blockSegment[block].store(isOnOne ? static_cast<std::int32_t>(k0 - m_keys.data()) : -1,
+                                    std::memory_order_relaxed);
+    table.isBlockFilled[block].store(true, std::memory_order_release);
+}
+
 float ResponseCurve::inverse(float value) const {
-    InverseTable& table = inverseTable();
+    InverseTable* kept = m_inverseTable.load(std::memory_order_acquire);
+    InverseTable& table = kept ? *kept : makeInverseTable();
     if (table.atStart >= value) return 0;
     if (table.atEnd <= value) return 1;
-    // The walk down the kept levels needs only the node: midpoint and bounds
-    // are dyadic fractions of at most 17 bits, so working them out from the
-    // node gives the very floats that halving 0..1 step by step gives.
-    std::size_t node = 1;
-    for (int level = 0; level < kKeptLevels; ++level) {
-        std::atomic<float>& kept = table.atMidpoints[node];
-        float atMid = kept.load(std::memory_order_relaxed);
-        if (std::isnan(atMid)) {
-            const std::size_t first = std::size_t{1} << level;
-            const float mid = std::ldexp(static_cast<float>(2 * (node - first) + 1), -(level + 1));
-            atMid = evaluate(mid);
-            kept.store(atMid, std::memory_order_relaxed);
-        }
-        node = 2 * node + (atMid < value ? 1 : 0);
-    }
-    constexpr float kLeafWidth = 1.0f / static_cast<float>(kKeptMidpoints);
-    float lo = static_cast<float>(node - kKeptMidpoints) * kLeafWidth;
+    // Bisection over the kept midpoints by index: lo + half is the midpoint
+    // of lo and lo + 2 half, and the times i / 2^16 are the very floats that
+    // halving 0..1 step by step gives.
+    std::size_t block = 0;
+    for (std::size_t half = kBlocks / 2; half > 0; half /= 2)
+        if (table.coarse[block + half] < value) block += half;
+    if (!table.isBlockFilled[block].load(std::memory_order_acquire)) fillBlock(table, block);
+    const std::atomic<float>* fine = table.fine + block * kBlockSize;
+    std::size_t leaf = 0;
+    for (std::size_t half = kBlockSize / 2; half > 0; half /= 2)
+        if (fine[leaf + half].load(std::memory_order_relaxed) < value) leaf += half;
+    float lo = static_cast<float>(block * kBlockSize + leaf) * kLeafWidth;
     float hi = lo + kLeafWidth;
-    // The last levels lie within 2^-16 of each other, nearly always on one
-    // segment: it is looked up once and reused while a midpoint lies strictly
-    // inside it, where evaluate would pick the same two keys.
-    const CurveKey* k0 = nullptr;
-    for (int i = kKeptLevels; i < kHalvings; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        if (!(k0 && k0->time < mid && mid < k0[1].time)) k0 = segmentAt(mid);
-        const float atMid = k0 ? between(k0[0], k0[1], mid) : evaluate(mid);
-        (atMid < value ? lo : hi) = mid;
+    // The last levels' midpoints lie strictly between lo and hi. When those
+    // lie on one segment, as they nearly always do, evaluate would pick it
+    // for every one of them.
+    const std::int32_t onBlock = table.blockSegment[block].load(std::memory_order_relaxed);
+    const CurveKey* k0 = onBlock >= 0 ? &m_keys[static_cast<std::size_t>(onBlock)] : segmentAt(0.5f * (lo + hi));
+    if (k0 && k0->time <= lo && hi <= k0[1].time) {
+        const bool isHeldHere = isHeld(k0[0], k0[1]);
+        for (int i = kKeptLevels; i < kHalvings; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            ((isHeldHere ? k0->value : hermite(k0[0], k0[1], mid)) < value ? lo : hi) = mid;
+        }
+    } else {
+        for (int i = kKeptLevels; i < kHalvings; ++i) {
+            const float mid = 0.5f * (lo + hi);
+            (evaluateNear(k0, mid) < value ? lo : hi) = mid;
+        }
     }
     return 0.5f * (lo + hi);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -40,10 +41,11 @@ public:
     //
     // The bisection asks the curve at the same midpoints for every value, so
     // the curve keeps what it gave at the upper 16 levels (256 KiB, made at
-    // the first inversion, filled as asked) and reads them instead of
-    // evaluating: results are bit for bit those of evaluating every
-    // midpoint. Any thread may invert: the kept values are filled
-    // without locks (two threads filling one write the same bits).
+    // the first inversion, filled in blocks of 255 neighbours as the walk
+    // first reaches them) and reads them instead of evaluating: results are
+    // bit for bit those of evaluating every midpoint. Any thread may invert:
+    // the kept values are filled without locks (two threads filling one
+    // block write the same bits).
     float inverse(float value) const;
 
     // A copy inverts from a table of its own; a move takes the table along.
@@ -58,7 +60,12 @@ private:
     // The key at which evaluate(time) starts its segment (the next key ends
     // it); null for a time at or outside the end keys.
     const CurveKey* segmentAt(float time) const;
-    InverseTable& inverseTable() const;
+    // Makes the table at the first inversion and returns the one published.
+    InverseTable& makeInverseTable() const;
+    void fillBlock(InverseTable& table, std::size_t block) const;
+    // evaluate(time), reusing *k0's segment while time lies strictly inside
+    // it (k0 may be null, and is updated to the segment used).
+    float evaluateNear(const CurveKey*& k0, float time) const;
 
     std::vector<CurveKey> m_keys;
     mutable std::atomic<InverseTable*> m_inverseTable{nullptr};

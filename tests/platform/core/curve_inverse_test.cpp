@@ -28,11 +28,19 @@ float bisected(const ResponseCurve& curve, float value) {
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The whole range in steps of 0.001, then finely around `focus`, where the
-// last halvings meet the case's awkward keys.
-std::vector<float> valuesAround(float focus) {
+// last halvings meet the case's awkward keys, then the curve's own values at
+// kept midpoints (block edges among them) and the floats either side, where
+// `<` and `<=` part.
+std::vector<float> valuesAround(const ResponseCurve& curve, float focus) {
     std::vector<float> values;
     for (int k = -20; k <= 1020; ++k) values.push_back(static_cast<float>(k) / 1000.0f);
     for (int k = -200; k <= 200; ++k) values.push_back(focus + static_cast<float>(k) * 1e-6f);
+    for (int i = 0; i <= 65536; i += 97) {
+        for (int at : {i, i - i % 256, i - i % 256 + 1}) {
+            const float kept = curve.evaluate(static_cast<float>(at) * 0x1p-16f);
+            values.insert(values.end(), {kept, std::nextafter(kept, -INFINITY), std::nextafter(kept, INFINITY)});
+        }
+    }
     return values;
 }
 
@@ -55,6 +63,9 @@ struct InversionCase {
 void PrintTo(const InversionCase& c, std::ostream* os) { *os << c.name; }
 
 const InversionCase kCases[] = {
+    // The race scene's throttle and rate curves.
+    {"ShippedThrottle", ResponseCurve({{0, 0.2273f, 0, 0.4091f}, {0.5f, 0.4545f, 0.45f, 0.45f}, {1, 1, 1.6f, 0}}), 0.4545f},
+    {"ShippedRate", ResponseCurve({{0, 0, 0, 0.4f}, {1, 1, 1.8f, 0}}), 0.1f},
     {"Linear", ResponseCurve::linear(0, 0, 1, 1), 0.5f},
     {"Expo", ResponseCurve({{0, 0, 0, 0.2f}, {0.6f, 0.25f, 0.9f, 0.9f}, {1, 1, 2.5f, 0}}), 0.25f},
     {"Stepped", ResponseCurve({{0, 0.1f, 0, INFINITY}, {0.5f, 0.7f, INFINITY, 0}, {1, 0.9f, 0, 0}}), 0.7f},
@@ -71,6 +82,16 @@ const InversionCase kCases[] = {
      0.58f},
     {"DenseKeys", ResponseCurve(denseKeys()), 0.500015f},
     {"NaNTangents", ResponseCurve({{0, 0, NAN, NAN}, {0.4f, 0.5f, NAN, 1}, {1, 1, 1, 1}}), 0.5f},
+    // A plateau: long runs of equal kept values, and values equal to them.
+    {"FlatMiddle", ResponseCurve({{0, 0, 2, 2}, {0.3f, 0.5f, 0, 0}, {0.7f, 0.5f, 0, 0}, {1, 1, 2, 2}}), 0.5f},
+    // Steep ends overshoot 0..1 and come back: not increasing near either end.
+    {"SteepEnds", ResponseCurve({{0, 0, 40, 40}, {0.02f, 0.3f, 0, 0}, {0.98f, 0.7f, 0, 0}, {1, 1, 60, 60}}), 0.3f},
+    // Keys outside 0..1: the inverted part is the middle of one long segment.
+    {"KeysBeyondTheRange", ResponseCurve({{-2, -1, 0.2f, 0.2f}, {3, 2, 1.5f, 0}}), 0.2f},
+    // Keys inside 0..1 only: held values at both ends.
+    {"KeysWithinTheRange", ResponseCurve({{0.2f, 0.1f, 0, 3}, {0.6f, 0.9f, 0, 0}}), 0.1f},
+    // Decreasing throughout: every walk goes to the same side.
+    {"Decreasing", ResponseCurve({{0, 1, -1, -1}, {1, 0, -1, -1}}), 0.5f},
     {"OneKey", ResponseCurve({{0.3f, 0.4f, 0, 0}}), 0.4f},
     {"NoKeys", ResponseCurve(), 0.0f},
 };
@@ -79,7 +100,7 @@ class CurveInverse : public ::testing::TestWithParam<InversionCase> {};
 
 TEST_P(CurveInverse, GivesExactlyTheBisectionOfTheCurve) {
     const ResponseCurve& curve = GetParam().curve;
-    const std::vector<float> values = valuesAround(GetParam().focus);
+    const std::vector<float> values = valuesAround(GetParam().curve, GetParam().focus);
     // Twice: the second pass reads what the first kept.
     for (int pass = 0; pass < 2; ++pass)
         for (float value : values) {
@@ -93,7 +114,7 @@ TEST_P(CurveInverse, GivesExactlyTheBisectionOfTheCurve) {
 // fresh table at once must each get the bisection's bits.
 TEST_P(CurveInverse, ThreadsInvertingOneFreshCurveAllGetTheBisection) {
     const auto curve = std::make_shared<const ResponseCurve>(GetParam().curve);
-    const std::vector<float> values = valuesAround(GetParam().focus);
+    const std::vector<float> values = valuesAround(GetParam().curve, GetParam().focus);
     std::vector<float> expected;
     for (float value : values) expected.push_back(bisected(*curve, value));
     int mismatches[3] = {};
