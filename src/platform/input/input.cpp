@@ -317,9 +317,12 @@ const Input::AxisValue* Input::definedAxis(AxisId id) const {
     if (!id || static_cast<std::size_t>(id.index) >= m_axes.size()) return nullptr;
     const AxisValue& axis = m_axes[static_cast<std::size_t>(id.index)];
     if (axis.isForced || axis.isDefined) return &axis;
-    // The same report, once per name, as a read by name gives.
+    // The same report, once per name, as a read by name gives. A scene's
+    // drones read their sticks by id every frame, undefined ones included.
+    if (axis.isReportedUndefined) return nullptr;
     const std::string& name = m_axisNames[static_cast<std::size_t>(id.index)];
     if (!m_reportedNames.contains(name)) (void)findAxis(name);
+    axis.isReportedUndefined = true;
     return nullptr;
 }
 

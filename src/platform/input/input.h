@@ -133,6 +133,9 @@ private:
         float forced = 0;
         bool isForced = false;
         bool isDefined = false;   // by the settings
+        // A read by id found the axis undefined and the name is reported:
+        // reads go on without looking the name up among the reported ones.
+        mutable bool isReportedUndefined = false;
     };
     // What the last full axis update read.
     struct AxisInputs {
