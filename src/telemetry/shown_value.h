@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -40,3 +42,81 @@ inline void showFixed(std::string& text, float value, int decimals) {
     const std::string_view shown(buffer, static_cast<std::size_t>(writeFixed(buffer, value, decimals) - buffer));
     if (text != shown) text.assign(shown);
 }
+
+// The floats that certainly give one writeFixed text: a read-out that
+// drifts within a rounding step decides "same text" by two comparisons
+// instead of formatting. writeFixed rounds the float's shortest round-trip
+// digits half away from zero, so the text N (its digits read as a whole
+// number) covers the values whose digits lie strictly within half a last
+// decimal of N; those digits lie within half a float step of the float
+// itself. The range keeps three float steps clear of each half, so a
+// float inside it has digits inside, whatever they are; values near a
+// half, or texts too long to read back exactly, are formatted as before.
+class FixedTextRange {
+public:
+    // Takes the text writeFixed wrote for `decimals` decimals.
+    void cover(std::string_view text, int decimals) {
+        m_low = 1;
+        m_high = 0;   // empty until the text reads back
+        bool isNegative = false;
+        std::uint64_t digits = 0;
+        int count = 0;
+        for (char c : text) {
+            if (c == '-') {
+                isNegative = true;
+            } else if (c >= '0' && c <= '9') {
+                if (++count > 15) return;   // beyond what a double holds exactly, halves included
+                digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            } else if (c != '.') {
+                return;   // "NaN", "Infinity"
+            }
+        }
+        if (count == 0) return;
+        double scale = 1;
+        for (int i = 0; i < decimals; ++i) scale *= 10;
+        const double n = static_cast<double>(digits);
+        // Zero is written without a sign, so its text covers both sides.
+        double low = (n - 0.5) / scale;
+        double high = (n + 0.5) / scale;
+        if (isNegative) {
+            const double flipped = -low;
+            low = -high;
+            high = flipped;
+        }
+        float lowF = static_cast<float>(low);
+        float highF = static_cast<float>(high);
+        for (int i = 0; i < 3; ++i) {
+            lowF = std::nextafter(lowF, highF);
+            highF = std::nextafter(highF, lowF);
+        }
+        m_low = lowF;
+        m_high = highF;
+    }
+    // Whether `value` gives the covered text (false for NaN).
+    bool holds(float value) const { return value >= m_low && value <= m_high; }
+
+private:
+    float m_low = 1;
+    float m_high = 0;
+};
+
+// A one-number read-out with `decimals` decimals on a label: formats and
+// sets the text only when the value could give another text than the one
+// shown last on that label.
+class ShownFixed {
+public:
+    void show(std::string& text, const void* label, float value, int decimals) {
+        if (label == m_label && decimals == m_decimals && m_range.holds(value)) return;
+        char buffer[kMaxFloatFixedText];
+        const std::string_view shown(buffer, static_cast<std::size_t>(writeFixed(buffer, value, decimals) - buffer));
+        if (text != shown) text.assign(shown);
+        m_label = label;
+        m_decimals = decimals;
+        m_range.cover(shown, decimals);
+    }
+
+private:
+    const void* m_label = nullptr;
+    int m_decimals = -1;
+    FixedTextRange m_range;
+};

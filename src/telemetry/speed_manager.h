@@ -20,5 +20,5 @@ public:
     void lateUpdate() override;
 
 private:
-    ShownValue<float> m_shown;
+    ShownFixed m_shown;
 };
