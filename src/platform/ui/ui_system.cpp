@@ -133,8 +133,12 @@ void UiSystem::runPass(bool isWhole, Vector2 screen) {
 
 void UiSystem::markForPass(RectTransform& rect) {
     m_isLayoutChanged = true;
-    if (m_needsWholePass) return;
     RectTransform::Placed& placed = rect.m_placed;
+    // Listed for the next pass already (a write to a panel reaches every
+    // element below it, a bar is set again): nothing more to check. Only a
+    // pass moves the stamp, and a whole pass pending places it anyway.
+    if (placed.markedFor == m_layoutPass + 1 && placed.by == this) return;
+    if (m_needsWholePass) return;
     const auto& entries = m_layout.entries();
     if (placed.by != this || !isPlacedByLatestPass(placed.pass) || placed.entry >= entries.size() ||
         entries[placed.entry].rect != &rect) {
@@ -143,8 +147,6 @@ void UiSystem::markForPass(RectTransform& rect) {
         m_isCanvasMarked = false;
         return;
     }
-    // A write to a panel reaches every element below it; one mark each.
-    if (placed.markedFor == m_layoutPass + 1) return;
     placed.markedFor = m_layoutPass + 1;
     m_marked.push_back(placed.entry);
     if (entries[placed.entry].parent == UiLayout::kNone) m_isCanvasMarked = true;
