@@ -127,6 +127,7 @@ void UiSystem::runPass(bool isWhole, Vector2 screen) {
     m_needsWholePass = false;
     m_isLayoutChanged = false;
     m_areRectsChanged = false;
+    m_staleRects.clear();
     m_hasPendingTransformWrites = false;
     m_isLayingOut = false;
 }
@@ -152,10 +153,27 @@ void UiSystem::markForPass(RectTransform& rect) {
     if (entries[placed.entry].parent == UiLayout::kNone) m_isCanvasMarked = true;
 }
 
-bool UiSystem::isRectFresh(std::uint64_t pass) const {
-    return pass == m_placement && m_layout.isBuilt() &&
-           (m_isLayingOut ||
-            (!m_areRectsChanged && m_layout.layoutTreeVersion() == m_engine->scene().layoutTreeVersion()));
+void UiSystem::markRectsChanged(RectTransform& rect) {
+    markForPass(rect);
+    // Not pinned to the snapshot: a whole pass places it, and sizes are
+    // worked out from the values everywhere until then.
+    if (m_needsWholePass) {
+        m_areRectsChanged = true;
+        return;
+    }
+    RectTransform::Placed& placed = rect.m_placed;
+    if (placed.rectsStaleFor == m_layoutPass + 1) return;
+    placed.rectsStaleFor = m_layoutPass + 1;
+    m_staleRects.emplace_back(placed.entry, m_layout.entries()[placed.entry].subtreeEnd);
+}
+
+bool UiSystem::isRectFresh(std::uint64_t pass, std::uint32_t entry) const {
+    if (pass != m_placement || !m_layout.isBuilt()) return false;
+    if (m_isLayingOut) return true;
+    if (m_areRectsChanged || m_layout.layoutTreeVersion() != m_engine->scene().layoutTreeVersion()) return false;
+    for (const auto& [first, end] : m_staleRects)
+        if (entry >= first && entry < end) return false;
+    return true;
 }
 
 void UiSystem::noteTransformWrite(RectTransform& rect) {
@@ -442,6 +460,7 @@ void UiSystem::sceneUnloading(Engine&) {
     m_isCanvasIndexBuilt = false;
     m_isLayoutChanged = true;
     m_areRectsChanged = true;
+    m_staleRects.clear();
     m_needsWholePass = true;
     m_marked.clear();
     m_isCanvasMarked = false;
