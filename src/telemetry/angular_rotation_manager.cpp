@@ -25,23 +25,31 @@ void AngularRotationManager::fixedUpdate() {
     const Vector3& r = _localAngularRotation;
     if (label == m_shownOn && m_shownRange[0].holds(r.x) && m_shownRange[1].holds(r.y) && m_shownRange[2].holds(r.z))
         return;
-    m_shownOn = label;
     // Written in place: assigning into the label's own text keeps its buffer,
     // where a new string each step would allocate.
     char text[3 * kMaxFloatFixedText + 6];
     char* end = text;
     *end++ = '(';
     const float rates[3] = {r.x, r.y, r.z};
+    const char* numbers[4];
     for (int axis = 0; axis < 3; ++axis) {
         if (axis > 0) {
             *end++ = ',';
             *end++ = ' ';
         }
-        char* const number = end;
+        numbers[axis] = end;
         end = writeFixed(end, rates[axis], 0);
-        m_shownRange[axis].cover(std::string_view(number, static_cast<std::size_t>(end - number)), 0);
     }
+    numbers[3] = end + 2;   // past ", "
     *end++ = ')';
+    if (label == m_shownOn && label->text == std::string_view(text, static_cast<std::size_t>(end - text))) {
+        for (int axis = 0; axis < 3; ++axis)
+            m_shownRange[axis].cover(
+                std::string_view(numbers[axis], static_cast<std::size_t>(numbers[axis + 1] - 2 - numbers[axis])), 0);
+        return;
+    }
+    m_shownOn = label;
+    for (FixedTextRange& range : m_shownRange) range.clear();
     if (label->text.capacity() < sizeof(text)) label->text.reserve(sizeof(text));   // once: the widest text fits
     label->text.assign(text, end);
 }

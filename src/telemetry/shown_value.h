@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -52,12 +53,17 @@ inline void showFixed(std::string& text, float value, int decimals) {
 // itself. The range keeps three float steps clear of each half, so a
 // float inside it has digits inside, whatever they are; values near a
 // half, or texts too long to read back exactly, are formatted as before.
+// A read-out covers a text only once it repeats: a value that changes its
+// text every time pays nothing for the range.
 class FixedTextRange {
 public:
+    void clear() {
+        m_low = 1;
+        m_high = 0;
+    }
     // Takes the text writeFixed wrote for `decimals` decimals.
     void cover(std::string_view text, int decimals) {
-        m_low = 1;
-        m_high = 0;   // empty until the text reads back
+        clear();   // empty until the text reads back
         bool isNegative = false;
         std::uint64_t digits = 0;
         int count = 0;
@@ -83,14 +89,12 @@ public:
             low = -high;
             high = flipped;
         }
-        float lowF = static_cast<float>(low);
-        float highF = static_cast<float>(high);
-        for (int i = 0; i < 3; ++i) {
-            lowF = std::nextafter(lowF, highF);
-            highF = std::nextafter(highF, lowF);
-        }
-        m_low = lowF;
-        m_high = highF;
+        // A float step inside is at most 2^-23 of the larger end; four of
+        // them, less the half step the float conversion may give back,
+        // leave more than the three steps.
+        const double clearance = std::max(std::fabs(low), std::fabs(high)) * 0x1p-21;
+        m_low = static_cast<float>(low + clearance);
+        m_high = static_cast<float>(high - clearance);
     }
     // Whether `value` gives the covered text (false for NaN).
     bool holds(float value) const { return value >= m_low && value <= m_high; }
@@ -109,10 +113,15 @@ public:
         if (label == m_label && decimals == m_decimals && m_range.holds(value)) return;
         char buffer[kMaxFloatFixedText];
         const std::string_view shown(buffer, static_cast<std::size_t>(writeFixed(buffer, value, decimals) - buffer));
-        if (text != shown) text.assign(shown);
+        const bool isSame = label == m_label && decimals == m_decimals && text == shown;
         m_label = label;
         m_decimals = decimals;
-        m_range.cover(shown, decimals);
+        if (isSame) {
+            m_range.cover(shown, decimals);
+            return;
+        }
+        text.assign(shown);
+        m_range.clear();
     }
 
 private:

@@ -84,6 +84,15 @@ TEST(ShownFixed, ShowsTheTextOfEveryValueAndFormatsAnewForAnotherLabelOrDecimals
         shown.show(text, &text, value, 1);
         ASSERT_EQ(text, fixedText(value, 1)) << value;
     }
+    // Creeping up on each half, and back, many values per text.
+    for (float value = -0.3f; value < 0.3f; value += 0.00017f) {
+        shown.show(text, &text, value, 2);
+        ASSERT_EQ(text, fixedText(value, 2)) << value;
+    }
+    for (float value = 0.3f; value > -0.3f; value -= 0.00017f) {
+        shown.show(text, &text, value, 2);
+        ASSERT_EQ(text, fixedText(value, 2)) << value;
+    }
     shown.show(text, &text, 0.04f, 1);
     ASSERT_EQ(text, "0.0");
     shown.show(text, &text, 0.04f, 2);
