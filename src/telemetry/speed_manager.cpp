@@ -17,5 +17,5 @@ void SpeedManager::lateUpdate() {
     Text* label = droneVelocity.get();
     if (!body || !label) return;
     const float kmh = body->velocity().length() * 3.6f;
-    m_shown.show(label->text, label, kmh, 2);
+    if (m_shown.changes(label, kmh)) showFixed(label->text, kmh, 2);
 }
