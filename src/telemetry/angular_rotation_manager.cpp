@@ -23,20 +23,33 @@ void AngularRotationManager::fixedUpdate() {
     Text* label = _text.get();
     if (!label) return;
     const Vector3& r = _localAngularRotation;
-    if (!m_shown.changes(label, r)) return;
+    if (label == m_shownOn && m_shownRange[0].holds(r.x) && m_shownRange[1].holds(r.y) && m_shownRange[2].holds(r.z))
+        return;
     // Written in place: assigning into the label's own text keeps its buffer,
     // where a new string each step would allocate.
     char text[3 * kMaxFloatFixedText + 6];
     char* end = text;
     *end++ = '(';
-    end = writeFixed(end, r.x, 0);
-    *end++ = ',';
-    *end++ = ' ';
-    end = writeFixed(end, r.y, 0);
-    *end++ = ',';
-    *end++ = ' ';
-    end = writeFixed(end, r.z, 0);
+    const float rates[3] = {r.x, r.y, r.z};
+    const char* numbers[4];
+    for (int axis = 0; axis < 3; ++axis) {
+        if (axis > 0) {
+            *end++ = ',';
+            *end++ = ' ';
+        }
+        numbers[axis] = end;
+        end = writeFixed(end, rates[axis], 0);
+    }
+    numbers[3] = end + 2;   // past ", "
     *end++ = ')';
+    if (label == m_shownOn && label->text == std::string_view(text, static_cast<std::size_t>(end - text))) {
+        for (int axis = 0; axis < 3; ++axis)
+            m_shownRange[axis].cover(
+                std::string_view(numbers[axis], static_cast<std::size_t>(numbers[axis + 1] - 2 - numbers[axis])), 0);
+        return;
+    }
+    m_shownOn = label;
+    for (FixedTextRange& range : m_shownRange) range.clear();
     if (label->text.capacity() < sizeof(text)) label->text.reserve(sizeof(text));   // once: the widest text fits
     label->text.assign(text, end);
 }

@@ -24,5 +24,7 @@ private:
     // The rate shown last.
     Vector3 _localAngularRotation;
     Ref<Text> _text;
-    ShownValue<Vector3> m_shown;
+    // The label shown on last and, per axis, the rates that keep its text.
+    const Text* m_shownOn = nullptr;
+    FixedTextRange m_shownRange[3];
 };

@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -40,3 +43,89 @@ inline void showFixed(std::string& text, float value, int decimals) {
     const std::string_view shown(buffer, static_cast<std::size_t>(writeFixed(buffer, value, decimals) - buffer));
     if (text != shown) text.assign(shown);
 }
+
+// The floats that certainly give one writeFixed text: a read-out that
+// drifts within a rounding step decides "same text" by two comparisons
+// instead of formatting. writeFixed rounds the float's shortest round-trip
+// digits half away from zero, so the text N (its digits read as a whole
+// number) covers the values whose digits lie strictly within half a last
+// decimal of N; those digits lie within half a float step of the float
+// itself. The range keeps three float steps clear of each half, so a
+// float inside it has digits inside, whatever they are; values near a
+// half, or texts too long to read back exactly, are formatted as before.
+// A read-out covers a text only once it repeats: a value that changes its
+// text every time pays nothing for the range.
+class FixedTextRange {
+public:
+    void clear() {
+        m_low = 1;
+        m_high = 0;
+    }
+    // Takes the text writeFixed wrote for `decimals` decimals.
+    void cover(std::string_view text, int decimals) {
+        clear();   // empty until the text reads back
+        bool isNegative = false;
+        std::uint64_t digits = 0;
+        int count = 0;
+        for (char c : text) {
+            if (c == '-') {
+                isNegative = true;
+            } else if (c >= '0' && c <= '9') {
+                if (++count > 15) return;   // beyond what a double holds exactly, halves included
+                digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            } else if (c != '.') {
+                return;   // "NaN", "Infinity"
+            }
+        }
+        if (count == 0) return;
+        double scale = 1;
+        for (int i = 0; i < decimals; ++i) scale *= 10;
+        const double n = static_cast<double>(digits);
+        // Zero is written without a sign, so its text covers both sides.
+        double low = (n - 0.5) / scale;
+        double high = (n + 0.5) / scale;
+        if (isNegative) {
+            const double flipped = -low;
+            low = -high;
+            high = flipped;
+        }
+        // A float step inside is at most 2^-23 of the larger end; four of
+        // them, less the half step the float conversion may give back,
+        // leave more than the three steps.
+        const double clearance = std::max(std::fabs(low), std::fabs(high)) * 0x1p-21;
+        m_low = static_cast<float>(low + clearance);
+        m_high = static_cast<float>(high - clearance);
+    }
+    // Whether `value` gives the covered text (false for NaN).
+    bool holds(float value) const { return value >= m_low && value <= m_high; }
+
+private:
+    float m_low = 1;
+    float m_high = 0;
+};
+
+// A one-number read-out with `decimals` decimals on a label: formats and
+// sets the text only when the value could give another text than the one
+// shown last on that label.
+class ShownFixed {
+public:
+    void show(std::string& text, const void* label, float value, int decimals) {
+        if (label == m_label && decimals == m_decimals && m_range.holds(value)) return;
+        char buffer[kMaxFloatFixedText];
+        const std::string_view shown(buffer, static_cast<std::size_t>(writeFixed(buffer, value, decimals) - buffer));
+        const bool isSame = label == m_label && decimals == m_decimals && text == shown;
+        m_label = label;
+        m_decimals = decimals;
+        if (isSame) {
+            m_range.cover(shown, decimals);
+            return;
+        }
+        text.assign(shown);
+        m_range.clear();
+    }
+
+private:
+    const void* m_label = nullptr;
+    int m_decimals = -1;
+    FixedTextRange m_range;
+};

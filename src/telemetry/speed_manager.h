@@ -20,5 +20,7 @@ public:
     void lateUpdate() override;
 
 private:
+    // Not a ShownFixed: at flying speeds the hundredths change nearly every
+    // frame, so a range of the text shown would rarely be of use.
     ShownValue<float> m_shown;
 };

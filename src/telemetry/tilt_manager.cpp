@@ -30,10 +30,8 @@ void TiltManager::lateUpdate() {
         m_trackedDrone = drone;
     }
     const Vector3 angles = drone ? drone->eulerAngles() : tracked->transform().eulerAngles();
-    if (Text* label = frontTilt.get(); label && m_frontText.changes(label, angles.x))
-        showFixed(label->text, angles.x, 0);
-    if (Text* label = sideTilt.get(); label && m_sideText.changes(label, angles.z))
-        showFixed(label->text, angles.z, 0);
+    if (Text* label = frontTilt.get()) m_frontText.show(label->text, label, angles.x, 0);
+    if (Text* label = sideTilt.get()) m_sideText.show(label->text, label, angles.z, 0);
     // A turn is a Transform write, which has the UI lay out again. The
     // pictures turn about z only: eulerZ is setEulerAngles' rotation.
     if (UiImage* picture = frontTilt_visual.get(); picture && m_frontVisual.changes(picture, angles.x))

@@ -30,7 +30,8 @@ public:
     void lateUpdate() override;
 
 private:
-    ShownValue<float> m_frontText, m_sideText, m_frontVisual, m_sideVisual;
+    ShownFixed m_frontText, m_sideText;
+    ShownValue<float> m_frontVisual, m_sideVisual;
     // The tracked object's flight model as last looked up (none: looked up each frame).
     Ref<DroneMovementScript> m_trackedDrone;
 };

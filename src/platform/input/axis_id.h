@@ -16,9 +16,13 @@ struct AxisId {
 // only when the name differs from the last one, or on another Input.
 class NamedAxis {
 public:
-    AxisId resolve(Input& input, const std::string& name);
+    AxisId resolve(Input& input, const std::string& name) {
+        return m_input == &input && m_id && m_name == name ? m_id : lookUp(input, name);
+    }
 
 private:
+    AxisId lookUp(Input& input, const std::string& name);
+
     const Input* m_input = nullptr;
     std::string m_name;
     AxisId m_id;

@@ -73,12 +73,10 @@ AxisId Input::axisId(std::string_view name) {
     return AxisId{id};
 }
 
-AxisId NamedAxis::resolve(Input& input, const std::string& name) {
-    if (m_input != &input || !m_id || m_name != name) {
-        m_input = &input;
-        m_name = name;
-        m_id = input.axisId(name);
-    }
+AxisId NamedAxis::lookUp(Input& input, const std::string& name) {
+    m_input = &input;
+    m_name = name;
+    m_id = input.axisId(name);
     return m_id;
 }
 
@@ -313,24 +311,15 @@ float Input::getAxisRaw(std::string_view name) const {
     return axis ? axis->raw : 0;
 }
 
-const Input::AxisValue* Input::definedAxis(AxisId id) const {
-    if (!id || static_cast<std::size_t>(id.index) >= m_axes.size()) return nullptr;
-    const AxisValue& axis = m_axes[static_cast<std::size_t>(id.index)];
-    if (axis.isForced || axis.isDefined) return &axis;
+float Input::undefinedAxis(AxisId id) const {
+    const AxisValue* axis = knownAxis(id);
+    if (!axis) return 0;
     // The same report, once per name, as a read by name gives.
+    if (axis->isReportedUndefined) return 0;
     const std::string& name = m_axisNames[static_cast<std::size_t>(id.index)];
     if (!m_reportedNames.contains(name)) (void)findAxis(name);
-    return nullptr;
-}
-
-float Input::getAxis(AxisId id) const {
-    const AxisValue* axis = definedAxis(id);
-    return !axis ? 0 : axis->isForced ? axis->forced : axis->filtered;
-}
-
-float Input::getAxisRaw(AxisId id) const {
-    const AxisValue* axis = definedAxis(id);
-    return !axis ? 0 : axis->isForced ? axis->forced : axis->raw;
+    axis->isReportedUndefined = true;
+    return 0;
 }
 
 bool Input::getMouseButton(int button) const { return getKey(mouseButton(button)); }

@@ -78,9 +78,18 @@ public:
     // The id of a named axis, known to the settings or not (an unknown one
     // reads 0, and is logged once when first read).
     AxisId axisId(std::string_view name);
-    // The same readings by id; an empty id reads 0.
-    float getAxis(AxisId id) const;
-    float getAxisRaw(AxisId id) const;
+    // The same readings by id; an empty id reads 0. A defined axis is read
+    // here at once: a scene's drones read their sticks by id every frame.
+    float getAxis(AxisId id) const {
+        const AxisValue* axis = knownAxis(id);
+        if (axis && axis->isForced) return axis->forced;
+        return axis && axis->isDefined ? axis->filtered : undefinedAxis(id);
+    }
+    float getAxisRaw(AxisId id) const {
+        const AxisValue* axis = knownAxis(id);
+        if (axis && axis->isForced) return axis->forced;
+        return axis && axis->isDefined ? axis->raw : undefinedAxis(id);
+    }
 
     // Mouse buttons 0 left, 1 right, 2 middle (up to 6).
     bool getMouseButton(int button) const;
@@ -133,6 +142,9 @@ private:
         float forced = 0;
         bool isForced = false;
         bool isDefined = false;   // by the settings
+        // A read by id found the axis undefined and the name is reported:
+        // reads go on without looking the name up among the reported ones.
+        mutable bool isReportedUndefined = false;
     };
     // What the last full axis update read.
     struct AxisInputs {
@@ -150,7 +162,13 @@ private:
     float entryRaw(const AxisSettings& axis) const;
     float smoothKeys(const AxisSettings& axis, float target, float value, float dt) const;
     const AxisValue* findAxis(std::string_view name) const;
-    const AxisValue* definedAxis(AxisId id) const;
+    const AxisValue* knownAxis(AxisId id) const {
+        return id && static_cast<std::size_t>(id.index) < m_axes.size() ? &m_axes[static_cast<std::size_t>(id.index)]
+                                                                         : nullptr;
+    }
+    // An id that reads neither a device's value nor the settings': 0, with
+    // the one report of its name.
+    float undefinedAxis(AxisId id) const;
     int idFor(std::string_view name);
     bool checkKeyName(std::string_view name, KeyCode& key) const;
     void notifyCursor();

@@ -117,7 +117,7 @@ Vector2 RectTransform::anchorPoint(const Rect& parent) const {
 Rect RectTransform::rect() const {
     // No pass for a size alone: while a size or an anchor changed since the
     // pass, the rectangle is worked out from the values, as without a canvas.
-    if (m_placed.by && m_placed.by->isRectFresh(m_placed.pass)) return m_placed.rect;
+    if (m_placed.by && m_placed.by->isRectFresh(m_placed.pass, m_placed.entry)) return m_placed.rect;
     return rectWithin(m_isCanvasDriven ? Rect{} : parentRect());
 }
 

@@ -177,6 +177,8 @@ private:
         UiSystem* by = nullptr;
         std::uint64_t pass = 0;
         std::uint64_t markedFor = 0;
+        // The pass whose rectangles of this subtree are marked stale already.
+        std::uint64_t rectsStaleFor = 0;
         std::uint32_t entry = 0;
         Rect rect;
     };

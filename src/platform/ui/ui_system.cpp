@@ -127,14 +127,19 @@ void UiSystem::runPass(bool isWhole, Vector2 screen) {
     m_needsWholePass = false;
     m_isLayoutChanged = false;
     m_areRectsChanged = false;
+    m_staleRects.clear();
     m_hasPendingTransformWrites = false;
     m_isLayingOut = false;
 }
 
 void UiSystem::markForPass(RectTransform& rect) {
     m_isLayoutChanged = true;
-    if (m_needsWholePass) return;
     RectTransform::Placed& placed = rect.m_placed;
+    // Listed for the next pass already (a write to a panel reaches every
+    // element below it, a bar is set again): nothing more to check. Only a
+    // pass moves the stamp, and a whole pass pending places it anyway.
+    if (placed.markedFor == m_layoutPass + 1 && placed.by == this) return;
+    if (m_needsWholePass) return;
     const auto& entries = m_layout.entries();
     if (placed.by != this || !isPlacedByLatestPass(placed.pass) || placed.entry >= entries.size() ||
         entries[placed.entry].rect != &rect) {
@@ -143,17 +148,32 @@ void UiSystem::markForPass(RectTransform& rect) {
         m_isCanvasMarked = false;
         return;
     }
-    // A write to a panel reaches every element below it; one mark each.
-    if (placed.markedFor == m_layoutPass + 1) return;
     placed.markedFor = m_layoutPass + 1;
     m_marked.push_back(placed.entry);
     if (entries[placed.entry].parent == UiLayout::kNone) m_isCanvasMarked = true;
 }
 
-bool UiSystem::isRectFresh(std::uint64_t pass) const {
-    return pass == m_placement && m_layout.isBuilt() &&
-           (m_isLayingOut ||
-            (!m_areRectsChanged && m_layout.layoutTreeVersion() == m_engine->scene().layoutTreeVersion()));
+void UiSystem::markRectsChanged(RectTransform& rect) {
+    markForPass(rect);
+    // Not pinned to the snapshot: a whole pass places it, and sizes are
+    // worked out from the values everywhere until then.
+    if (m_needsWholePass) {
+        m_areRectsChanged = true;
+        return;
+    }
+    RectTransform::Placed& placed = rect.m_placed;
+    if (placed.rectsStaleFor == m_layoutPass + 1) return;
+    placed.rectsStaleFor = m_layoutPass + 1;
+    m_staleRects.emplace_back(placed.entry, m_layout.entries()[placed.entry].subtreeEnd);
+}
+
+bool UiSystem::isRectFresh(std::uint64_t pass, std::uint32_t entry) const {
+    if (pass != m_placement || !m_layout.isBuilt()) return false;
+    if (m_isLayingOut) return true;
+    if (m_areRectsChanged || m_layout.layoutTreeVersion() != m_engine->scene().layoutTreeVersion()) return false;
+    for (const auto& [first, end] : m_staleRects)
+        if (entry >= first && entry < end) return false;
+    return true;
 }
 
 void UiSystem::noteTransformWrite(RectTransform& rect) {
@@ -440,6 +460,7 @@ void UiSystem::sceneUnloading(Engine&) {
     m_isCanvasIndexBuilt = false;
     m_isLayoutChanged = true;
     m_areRectsChanged = true;
+    m_staleRects.clear();
     m_needsWholePass = true;
     m_marked.clear();
     m_isCanvasMarked = false;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -115,14 +116,13 @@ private:
     // For RectTransform: its position changed, or its Transform (or an
     // ancestor's) was written; the next pass places its subtree again.
     void markLayoutChanged(RectTransform& rect) { markForPass(rect); }
-    // A size, anchor or pivot changed: rectangles of the snapshot are stale too.
-    void markRectsChanged(RectTransform& rect) {
-        markForPass(rect);
-        m_areRectsChanged = true;
-    }
-    // Whether the rectangle recorded by `pass` is still the element's rect():
-    // sizes change only through setters, a canvas pass or the tree.
-    bool isRectFresh(std::uint64_t pass) const;
+    // A size, anchor or pivot changed: the snapshot's rectangles of the
+    // element and of its subtree are stale too.
+    void markRectsChanged(RectTransform& rect);
+    // Whether the rectangle recorded by `pass` for entry `entry` is still the
+    // element's rect(): sizes change only through setters (of the element or
+    // of one above it), a canvas pass or the tree.
+    bool isRectFresh(std::uint64_t pass, std::uint32_t entry) const;
     void noteTransformWrite(RectTransform& rect);
     // A Transform write that leaves the element's local position as placed.
     void noteTransformTurn() { m_layout.dropMatrices(); }
@@ -187,7 +187,12 @@ private:
     // A root canvas's own element is among the marked.
     bool m_isCanvasMarked = false;
     bool m_isLayoutChanged = true;
+    // Every rectangle may be stale (else only those of m_staleRects).
     bool m_areRectsChanged = true;
+    // Entry ranges (first, end) of the subtrees whose rectangles changed
+    // since the pass: a panel's bars change size every frame while the
+    // panel's other readers would climb to the canvas for theirs.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_staleRects;
     bool m_hasPendingTransformWrites = false;
     bool m_hasUntrackedElements = false;
     bool m_isLayingOut = false;

@@ -220,6 +220,14 @@ TEST_F(InputWorld, ReadsByIdEqualReadsByNameForDeviceValuesAndUnknownNames) {
     EXPECT_EQ(input->getAxis("Nope"), 0);
     EXPECT_EQ(logged().texts(LogLevel::Error),
               (std::vector<std::string>{"Input: axis \"Nope\" is not defined in the input settings"}));
+    // Once reported, the undefined axis still reads a device's value, and 0 again without one.
+    device->next.axisOverrides["Nope"] = -0.25f;
+    stepFrames(1);
+    EXPECT_EQ(input->getAxis(nope), -0.25f);
+    EXPECT_EQ(input->getAxisRaw(nope), -0.25f);
+    device->next.axisOverrides.clear();
+    stepFrames(1);
+    EXPECT_EQ(input->getAxis(nope), 0);
 
     // Defined later, the same id reads it.
     input->setSettings(InputSettings{{keyAxis(), with(keyAxis(), [](auto& a) { a.name = "Nope"; })}});

@@ -73,6 +73,42 @@ TEST_F(UiLayoutTiming, FramesThatOnlySetValuesPlaceNothingUntilSomeoneReads) {
     EXPECT_EQ(ui().layoutPassCount(), settled + 2);
 }
 
+// rect() runs no pass: while new sizes wait for one, the changed elements
+// and those below them (stretched over them) measure from the new values,
+// the others keep what the pass gave them.
+TEST_F(UiLayoutTiming, RectanglesWhileSizesWaitForAPassFollowTheValues) {
+    GameObject* panel = element("Panel", at({100, 100}, {400, 200}));
+    GameObject* bar = element("Bar", {{0, 0}, {1, 0}, {0, 0}, {10, 10}, {-20, 30}}, panel);
+    GameObject* fill = element("Fill", {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {-4, -4}}, bar);
+    GameObject* side = element("Side", at({700, 100}, {100, 50}));
+    GameObject* mark = element("Mark", {{0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}}, side);
+    stepFrames(1);
+    ui().layout();
+    const std::uint64_t passes = ui().layoutPassCount();
+    auto rectsOf = [](std::initializer_list<GameObject*> objects) {
+        std::vector<Rect> out;
+        for (GameObject* o : objects) out.push_back(rectOf(o).rect());
+        return out;
+    };
+
+    rectOf(bar).setSizeDelta({-20, 40});
+    EXPECT_EQ(rectsOf({panel, bar, fill, side, mark}),
+              (std::vector<Rect>{{0, 0, 400, 200}, {0, 0, 380, 40}, {0, 0, 376, 36}, {0, 0, 100, 50}, {0, 0, 100, 50}}));
+    rectOf(panel).setSizeDelta({300, 200});
+    rectOf(side).setPivot({1, 1});
+    EXPECT_EQ(rectsOf({panel, bar, fill, side, mark}), (std::vector<Rect>{{0, 0, 300, 200},
+                                                                          {0, 0, 280, 40},
+                                                                          {0, 0, 276, 36},
+                                                                          {-100, -50, 100, 50},
+                                                                          {0, 0, 100, 50}}));
+    EXPECT_EQ(ui().layoutPassCount(), passes);
+    // A pass records them; a size set back after it is stale again.
+    ui().layout();
+    rectOf(panel).setSizeDelta({400, 200});
+    EXPECT_EQ(rectsOf({panel, bar, fill, side}),
+              (std::vector<Rect>{{0, 0, 400, 200}, {0, 0, 380, 40}, {0, 0, 376, 36}, {-100, -50, 100, 50}}));
+}
+
 // What the game reads of the layout (getters in a frame, then positions,
 // drawing and hits afterwards) after a run of frames that change it in
 // every way; a pass at every frame's start is the reference.
