@@ -55,8 +55,8 @@ void PlayerSettings::start() {
     // Found once: the frame handler below must not search the scene each frame.
     m_followCamera = Ref<CameraScript>(scene().findObjectOfType<CameraScript>(true));
     m_display = engine().service<DisplayMode>();
-    for (const SettingSpec& spec : settingTable())
-        if (m_model->isStored(spec.key)) apply(spec.key);
+    for (const SettingDefinition& definition : settingTable())
+        if (m_model->isStored(definition.key)) apply(definition.key);
     m_knownChaseDistance = chaseDistance();
 }
 

@@ -55,10 +55,10 @@ void SettingSlider::start() {
     if (!slider) slider = gameObject()->getComponent<Slider>();
     m_settings = findSettings(*this, key);
     if (Slider* s = slider.get()) {
-        if (const SettingSpec* spec = findSetting(key)) {
-            s->minValue = spec->minValue;
-            s->maxValue = spec->maxValue;
-            s->wholeNumbers = spec->isWhole;
+        if (const SettingDefinition* definition = findSetting(key)) {
+            s->minValue = definition->minValue;
+            s->maxValue = definition->maxValue;
+            s->wholeNumbers = definition->isWhole;
         }
         m_listener = s->onValueChanged.addListener([this](float value) {
             if (PlayerSettings* settings = m_settings.get()) settings->set(key, value);

@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, kRateProfileCount> kExpoKeys{
 
 // The defaults are the shipped scenes' own values, so that a player who never
 // opens the settings flies and sees exactly what the scenes set.
-constexpr SettingSpec kTable[] = {
+constexpr SettingDefinition kTable[] = {
     {kCameraFov, 60, 130, 70, false},
     {kCameraUptilt, 0, 60, 10, false},
     {kChaseDistance, 1, 30, 5.2f, false},
@@ -43,10 +43,10 @@ std::string_view rateProfileName(int profile) { return at(kProfileNames, profile
 std::string_view rateFactorKey(int profile) { return at(kFactorKeys, profile); }
 std::string_view rateExpoKey(int profile) { return at(kExpoKeys, profile); }
 
-std::span<const SettingSpec> settingTable() { return kTable; }
+std::span<const SettingDefinition> settingTable() { return kTable; }
 
-const SettingSpec* findSetting(std::string_view key) {
-    for (const SettingSpec& spec : kTable)
-        if (spec.key == key) return &spec;
+const SettingDefinition* findSetting(std::string_view key) {
+    for (const SettingDefinition& definition : kTable)
+        if (definition.key == key) return &definition;
     return nullptr;
 }

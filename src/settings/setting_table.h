@@ -6,7 +6,7 @@
 // the value it has while the file does not hold a usable one. Whole-number
 // settings (switches, counts, indices) are stored as JSON integers, the
 // others as numbers; a switch is 0 (off) or 1 (on).
-struct SettingSpec {
+struct SettingDefinition {
     std::string_view key;
     float minValue = 0;
     float maxValue = 1;
@@ -38,6 +38,6 @@ std::string_view rateFactorKey(int profile);
 std::string_view rateExpoKey(int profile);
 
 // Every setting, in the order the README lists them.
-std::span<const SettingSpec> settingTable();
+std::span<const SettingDefinition> settingTable();
 // Null for a key the table does not hold.
-const SettingSpec* findSetting(std::string_view key);
+const SettingDefinition* findSetting(std::string_view key);

@@ -21,21 +21,21 @@ std::string shown(float value) {
     return text;
 }
 
-std::string rangeText(const SettingSpec& spec) {
-    return spec.isWhole && spec.maxValue - spec.minValue == 1 ? "0 or 1"
-                                                               : shown(spec.minValue) + " to " + shown(spec.maxValue);
+std::string rangeText(const SettingDefinition& definition) {
+    if (definition.isWhole && definition.maxValue - definition.minValue == 1) return "0 or 1";
+    return shown(definition.minValue) + " to " + shown(definition.maxValue);
 }
 
 }  // namespace
 
 SettingsModel::SettingsModel(SettingsStore& store, Log& log) : m_store(store), m_log(log) {
-    for (const SettingSpec& spec : settingTable()) read(spec);
+    for (const SettingDefinition& definition : settingTable()) read(definition);
 }
 
-void SettingsModel::read(const SettingSpec& spec) {
-    const std::string key(spec.key);
+void SettingsModel::read(const SettingDefinition& definition) {
+    const std::string key(definition.key);
     Entry& entry = m_entries[key];
-    entry = {spec.defaultValue, false};
+    entry = {definition.defaultValue, false};
     if (!m_store.hasKey(key)) return;
 
     std::optional<SettingValue> stored;
@@ -47,17 +47,18 @@ void SettingsModel::read(const SettingSpec& spec) {
         number = static_cast<float>(*i);
     } else if (const float* f = std::get_if<float>(&*stored)) {
         number = *f;
-        if (spec.isWhole && std::nearbyint(number) != number) problem = "is " + shown(number) + ", not a whole number";
+        if (definition.isWhole && std::nearbyint(number) != number)
+            problem = "is " + shown(number) + ", not a whole number";
     } else {
         problem = "is text, not a number";
     }
-    if (problem.empty() && !(number >= spec.minValue && number <= spec.maxValue))
-        problem = "is " + shown(number) + ", outside " + rangeText(spec);
+    if (problem.empty() && !(number >= definition.minValue && number <= definition.maxValue))
+        problem = "is " + shown(number) + ", outside " + rangeText(definition);
     if (!problem.empty()) {
         // Once per run: every scene that starts reads the settings again.
         if (!m_store.isMarkedUnusable(key))
             m_log.warning(m_store.file().string() + ": the setting '" + key + "' " + problem + "; it stays at " +
-                          shown(spec.defaultValue) + " until it is set again");
+                          shown(definition.defaultValue) + " until it is set again");
         m_store.markUnusable(key);
         return;
     }
@@ -75,9 +76,9 @@ bool SettingsModel::isStored(std::string_view key) const {
 }
 
 float SettingsModel::set(std::string_view key, float value) {
-    const SettingSpec* spec = findSetting(key);
+    const SettingDefinition* definition = findSetting(key);
     auto it = m_entries.find(key);
-    if (!spec || it == m_entries.end()) {
+    if (!definition || it == m_entries.end()) {
         m_log.warning("Settings: no setting '" + std::string(key) + "'; nothing was stored");
         return 0;
     }
@@ -85,10 +86,10 @@ float SettingsModel::set(std::string_view key, float value) {
         m_log.warning("Settings: '" + std::string(key) + "' cannot be set to a value that is not a number");
         return it->second.value;
     }
-    float kept = std::clamp(value, spec->minValue, spec->maxValue);
-    if (spec->isWhole) kept = std::nearbyint(kept);
+    float kept = std::clamp(value, definition->minValue, definition->maxValue);
+    if (definition->isWhole) kept = std::nearbyint(kept);
     it->second = {kept, true};
-    if (spec->isWhole)
+    if (definition->isWhole)
         m_store.setInt(std::string(key), static_cast<int>(kept));
     else
         m_store.setFloat(std::string(key), kept);
@@ -97,10 +98,10 @@ float SettingsModel::set(std::string_view key, float value) {
 }
 
 void SettingsModel::reset(std::string_view key) {
-    const SettingSpec* spec = findSetting(key);
+    const SettingDefinition* definition = findSetting(key);
     auto it = m_entries.find(key);
-    if (!spec || it == m_entries.end()) return;
-    it->second = {spec->defaultValue, false};
+    if (!definition || it == m_entries.end()) return;
+    it->second = {definition->defaultValue, false};
     if (m_store.hasKey(std::string(key))) {
         m_store.deleteKey(std::string(key));
         (void)m_store.save();

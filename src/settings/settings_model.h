@@ -39,7 +39,7 @@ private:
         float value = 0;
         bool isStored = false;
     };
-    void read(const SettingSpec& spec);
+    void read(const SettingDefinition& definition);
 
     SettingsStore& m_store;
     Log& m_log;
