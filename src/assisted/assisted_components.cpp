@@ -1,6 +1,6 @@
 #include "assisted/assisted_components.h"
 
-#include "assisted/flash_img.h"
+#include "hud/flash_img.h"
 #include "platform/scenes/component_registry.h"
 
 void registerAssistedComponents(ComponentRegistry& registry) { registry.add<FlashImg>(); }

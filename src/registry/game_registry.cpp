@@ -6,6 +6,7 @@
 #include "flight/flight_components.h"
 #include "game/game_components.h"
 #include "hud/gauge_components.h"
+#include "hud/hud_components.h"
 #include "hud/styling_components.h"
 #include "platform/platform_components.h"
 #include "recorder/recorder_components.h"
@@ -31,6 +32,7 @@ ComponentRegistry gameComponentRegistry() {
     registerRecorderComponents(registry);
     registerGaugeComponents(registry);
     registerStylingComponents(registry);
+    registerHudComponents(registry);
     registerAssistedComponents(registry);
     registerSettingsComponents(registry);
     registerControlsComponents(registry);

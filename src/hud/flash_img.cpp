@@ -1,4 +1,4 @@
-#include "assisted/flash_img.h"
+#include "hud/flash_img.h"
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assisted/flash_img.h"
+#include "hud/flash_img.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/procedural_clips.h"

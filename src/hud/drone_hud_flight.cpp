@@ -1,0 +1,3 @@
+#include "hud/drone_hud.h"
+
+void DroneHUD::updateFlightInstruments(float /*dt*/) {}
