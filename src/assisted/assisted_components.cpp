@@ -1,6 +1,10 @@
 #include "assisted/assisted_components.h"
 
 #include "assisted/flash_img.h"
+#include "assisted/spinning.h"
 #include "platform/scenes/component_registry.h"
 
-void registerAssistedComponents(ComponentRegistry& registry) { registry.add<FlashImg>(); }
+void registerAssistedComponents(ComponentRegistry& registry) {
+    registry.add<FlashImg>();
+    registry.add<Spinning>();
+}
