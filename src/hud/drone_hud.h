@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "hud/drone_hud_flight.h"
@@ -14,6 +15,14 @@ class Input;
 class PhysicsWorld;
 class RectTransform;
 class Rigidbody;
+
+// What one read-out label of the display shows last: its text is formatted
+// again only when the number, its format or the label itself changes.
+struct HudShownNumber {
+    const void* label = nullptr;
+    const void* format = nullptr;
+    double value = 0;
+};
 
 // The assisted drone's multi-function head-up display: one panel of
 // instruments recomputed once per fixed physics step from the motion of the
@@ -113,6 +122,9 @@ private:
 
     // Flight instruments (drone_hud_flight.cpp), in step order.
     void updateFlightInstruments(float dt);
+    // One per flight read-out label that shows the smoothed reading (the G
+    // extremes are written only when they change).
+    std::array<HudShownNumber, 12> m_flightNumbers{};
     // Systems (drone_hud_systems.cpp), in step order.
     void updateSystems(float dt);
 
