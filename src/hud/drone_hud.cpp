@@ -384,6 +384,9 @@ void DroneHUD::sampleMotion(float dt) {
     GameObject* tracked = aircraft.get();
     if (!tracked) {
         currentPosition = Vector3::zero();
+        // The world speed too: a tracked object that is destroyed in flight
+        // would otherwise leave the vertical speed reading its last climb.
+        absoluteSpeed = Vector3::zero();
         relativeSpeed = Vector3::zero();
         relativeAccel = Vector3::zero();
         angularSpeed = Vector3::zero();

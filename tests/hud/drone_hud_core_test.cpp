@@ -234,6 +234,17 @@ TEST_F(DroneHudCore, NothingTrackedLeavesTheMotionAtZero) {
     EXPECT_EQ(hud->angularSpeed, Vector3::zero());
 }
 
+TEST_F(DroneHudCore, ATrackedObjectDestroyedInFlightLeavesNoStaleSpeed) {
+    DroneHUD* hud = add();
+    for (int step = 1; step <= 10; ++step) stepTo({0, 0.1f * static_cast<float>(step), 0});
+    ASSERT_GT(hud->absoluteSpeed.y, 4) << "climbing at 5 m/s";
+    // Still moving in the frame that destroys it (at the frame's end).
+    tracked()->transform().setPosition({0, 1.1f, 0});
+    tracked()->destroy();
+    stepFrames(2);
+    EXPECT_EQ(hud->absoluteSpeed, Vector3::zero());
+}
+
 TEST_F(DroneHudCore, WithoutATrackedObjectTheMainCameraIsTracked) {
     GameObject* cameraObject = create("Camera");
     cameraObject->setTag("MainCamera");
