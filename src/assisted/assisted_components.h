@@ -2,5 +2,5 @@
 
 class ComponentRegistry;
 
-// The assisted-flight drone's components: FlashImg so far.
+// The assisted-flight drone's components: the drone and the flashing image.
 void registerAssistedComponents(ComponentRegistry& registry);
