@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "assisted/drone_input_mobile.h"
 #include "assisted/hover_throttle.h"
+#include "assisted/spinning.h"
 #include "hud/drone_hud.h"
 #include "hud/flash_img.h"
 #include "platform/audio/audio_system.h"
@@ -132,6 +134,7 @@ const ComponentType& DroneMainScript::type() {
             .field("hitMSG", &T::hitMSG)
             .field("damageMSG", &T::damageMSG)
             .field("recoverFlashImgBut", &T::recoverFlashImgBut)
+            .field("propellers", &T::propellers)
             .field("inputTorque", &T::inputTorque)
             .field("inputForce", &T::inputForce)
             .state("linearDrag", &T::linearDrag)
@@ -283,6 +286,9 @@ void DroneMainScript::watchDisplay() {
             hud->engineTarget = idle + (inputForce.length() + inputTorque.length() + speed) / 3 * (1 - idle);
         }
     }
+    const float spin = hud->engineTarget * Mathf::sign(inputForce.y);
+    for (const Ref<Spinning>& propeller : propellers)
+        if (Spinning* spinner = propeller.get()) spinner->factor = spin;
 }
 
 // ------------------------------------------------------------------ channels
@@ -309,25 +315,24 @@ void DroneMainScript::readChannels() {
     const auto mouse = [&](float weight, NamedAxis& named, const std::string& name) {
         return weight * mouseAxis(named, name, isLocked);
     };
-    // Touch sticks come with their own channels; until they exist they read 0.
-    const float touchPitch = 0, touchRoll = 0, touchYaw = 0, touchThrottle = 0, touchForward = 0, touchLateral = 0;
+    using Touch = DroneInputMobile;
     const auto touch = [&](float weight, float channel) { return useMobile ? weight * channel : 0.0f; };
 
     inputTorque.x = keys(pitchKeyFactor, pitchDown, pitchUp) + stick(pitchAxisFactor, m_pitchAxis, pitchAxis) +
-                    mouse(pitchMouseFactor, m_pitchMouse, pitchMouse) + touch(pitchMobileFactor, touchPitch);
+                    mouse(pitchMouseFactor, m_pitchMouse, pitchMouse) + touch(pitchMobileFactor, Touch::pitchInput);
     inputTorque.y = keys(yawKeyFactor, yawRight, yawLeft) + stick(yawAxisFactor, m_yawAxis, yawAxis) +
-                    mouse(yawMouseFactor, m_yawMouse, yawMouse) + touch(yawMobileFactor, touchYaw);
+                    mouse(yawMouseFactor, m_yawMouse, yawMouse) + touch(yawMobileFactor, Touch::yawInput);
     // A stick pushed right rolls right, which is a negative roll.
     inputTorque.z = keys(rollKeyFactor, rollLeft, rollRight) - stick(rollAxisFactor, m_rollAxis, rollAxis) -
-                    mouse(rollMouseFactor, m_rollMouse, rollMouse) - touch(rollMobileFactor, touchRoll);
+                    mouse(rollMouseFactor, m_rollMouse, rollMouse) - touch(rollMobileFactor, Touch::rollInput);
     inputForce.x = keys(thrustLateralKeyFactor, thrustRight, thrustLeft) +
                    stick(thrustLateralAxisFactor, m_lateralAxis, thrustLateralAxis) +
                    mouse(thrustLateralMouseFactor, m_lateralMouse, thrustLateralMouse) +
-                   touch(thrustLateralMobileFactor, touchLateral);
+                   touch(thrustLateralMobileFactor, Touch::thrustLateralInput);
     inputForce.z = keys(thrustForwardKeyFactor, thrustForward, thrustBackward) +
                    stick(thrustForwardAxisFactor, m_forwardAxis, thrustForwardAxis) +
                    mouse(thrustForwardMouseFactor, m_forwardMouse, thrustForwardMouse) +
-                   touch(thrustForwardMobileFactor, touchForward);
+                   touch(thrustForwardMobileFactor, Touch::thrustForwardInput);
 
     float throttle = 0;
     if (BiDirThrottle) {
@@ -335,7 +340,7 @@ void DroneMainScript::readChannels() {
         throttle = keys(throttleKeyFactor, throttleUp, throttleDown) -
                    stick(throttleAxisFactor, m_throttleAxis, throttleAxis) -
                    mouse(throttleMouseFactor, m_throttleMouse, throttleMouse) +
-                   touch(throttleMobileFactor, touchThrottle);
+                   touch(throttleMobileFactor, Touch::throttleInput);
         if (hoverThrottle && throttleFactor != 0) {
             const bool isUpright = transform().up().y >= 0;
             throttle = twoWayHoverThrottle(throttle, throttleFactor, deadZoneHT, isUpright);
@@ -348,7 +353,7 @@ void DroneMainScript::readChannels() {
             throttle += throttleAxisFactor * oneWay(axis(m_throttleAxis, throttleAxis));
         if (useMouse && isLocked && !throttleMouse.empty())
             throttle += throttleMouseFactor * oneWay(axis(m_throttleMouse, throttleMouse));
-        throttle += touch(throttleMobileFactor, (touchThrottle + 1) * 0.5f);
+        throttle += touch(throttleMobileFactor, (Touch::throttleInput + 1) * 0.5f);
         if (held(throttleDown) != 0) throttle = 0;
     }
     inputForce.y = throttle;

@@ -13,6 +13,7 @@
 
 class DroneHUD;
 class FlashImg;
+class Spinning;
 class GameObject;
 class Input;
 class PhysicsWorld;
@@ -185,6 +186,9 @@ public:
     std::string hitMSG = "Hit!";
     std::string damageMSG = "Propeller Damage!";
     Ref<FlashImg> recoverFlashImgBut;
+    // Propeller spinners; each frame their speed follows the engine level,
+    // reversed while the throttle is negative. Entries may be missing.
+    std::vector<Ref<Spinning>> propellers;
     // The channels, written each frame (see above).
     Vector3 inputTorque{0, 0, 0};
     Vector3 inputForce{0, 0, 0};
@@ -197,8 +201,9 @@ public:
     // drone is enabled, and again when it starts if input had not polled a
     // frame by then.
     void detectControls();
-    // Level at the same heading, at rest, undamaged, unblocked; an empty
-    // battery gets a small emergency charge (0.05), and the display restarts.
+    // Level at the same heading, at rest, undamaged (both drags as saved),
+    // unblocked; an empty battery (0.01 or less) gets a small emergency
+    // charge of 0.05, shown at once, and the display restarts.
     void recoverAttitude();
     // Next control mode, announced as "<Mode> Mode".
     void toogleArcade();

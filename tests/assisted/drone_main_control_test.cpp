@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "assisted/drone_input_mobile.h"
+#include "assisted/spinning.h"
 #include "drone_main_world.h"
 #include "hud/flash_img.h"
 #include "platform/core/game_object.h"
@@ -90,25 +92,35 @@ struct RollCase {
     const char* name;
     KeyCode key;
     const char* axis;   // "Horizontal" at +1, with a controller
+    bool isTouch;       // the touch roll channel at +1 (a stick pushed right)
     float roll;
 };
 void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
 
-class RollSigns : public DroneControl, public ::testing::WithParamInterface<RollCase> {};
+class RollSigns : public DroneControl, public ::testing::WithParamInterface<RollCase> {
+protected:
+    void TearDown() override { DroneInputMobile::rollInput = 0; }
+};
 
 TEST_P(RollSigns, RollLeftIsPositiveAndAStickPushedRightNegative) {
     build(kStep, GetParam().axis ? kPad : "");
-    makeDrone();
+    RectTransform* touchPanel = create("TouchPanel")->addComponent<RectTransform>();
+    makeDrone([&](DroneMainScript& d) {
+        d.forceMobile = GetParam().isTouch;
+        d.mobileInput = touchPanel;
+    });
     if (GetParam().key != KeyCode::None) hold(GetParam().key);
     if (GetParam().axis) setAxis(GetParam().axis, 1);
+    DroneInputMobile::rollInput = GetParam().isTouch ? 1.0f : 0.0f;
     stepFrames(2);
     EXPECT_EQ(drone->inputTorque.z, GetParam().roll);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, RollSigns,
-                         ::testing::Values(RollCase{"KeyA", KeyCode::A, nullptr, 1},
-                                           RollCase{"KeyD", KeyCode::D, nullptr, -1},
-                                           RollCase{"StickRight", KeyCode::None, "Horizontal", -1}),
+                         ::testing::Values(RollCase{"KeyA", KeyCode::A, nullptr, false, 1},
+                                           RollCase{"KeyD", KeyCode::D, nullptr, false, -1},
+                                           RollCase{"StickRight", KeyCode::None, "Horizontal", false, -1},
+                                           RollCase{"TouchRight", KeyCode::None, nullptr, true, -1}),
                          [](const auto& info) { return info.param.name; });
 
 struct DetectCase {
@@ -173,6 +185,44 @@ TEST_F(DroneControl, OutOfBatteriesIsShownOnceAndBlocks) {
     EXPECT_EQ(drone->inputForce.y, 0);
     EXPECT_EQ(hud->engineTarget, 0);
 }
+
+struct SpinCase {
+    const char* name;
+    bool isTwoWay;
+    KeyCode key;
+    bool isBlocked;
+    float sign;
+};
+void PrintTo(const SpinCase& c, std::ostream* os) { *os << c.name; }
+
+class PropellerSpin : public DroneControl, public ::testing::WithParamInterface<SpinCase> {};
+
+TEST_P(PropellerSpin, PropellersFollowTheEngineReversedWithTheThrottle) {
+    const SpinCase& c = GetParam();
+    DroneHUD* hud = makeDisplay([](DroneHUD& h) { h.useFuel = false; });
+    auto* spinner = create("Prop")->addComponent<Spinning>();
+    makeDrone([&](DroneMainScript& d) {
+        d.droneHUD = hud;
+        d.BiDirThrottle = c.isTwoWay;
+        d.hoverThrottle = false;
+        d.propellers = {spinner, nullptr};
+    });
+    drone->isBlocked = c.isBlocked;
+    hold(c.key);
+    stepFrames(3);
+    EXPECT_EQ(spinner->factor, hud->engineTarget * c.sign);
+    if (c.isBlocked) {
+        EXPECT_EQ(hud->engineTarget, 0);
+    } else {
+        EXPECT_GT(hud->engineTarget, 0.25f) << "above idle";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Throttles, PropellerSpin,
+                         ::testing::Values(SpinCase{"Climbing", false, KeyCode::R, false, 1},
+                                           SpinCase{"Reversed", true, KeyCode::F, false, -1},
+                                           SpinCase{"Blocked", false, KeyCode::R, true, 1}),
+                         [](const auto& info) { return info.param.name; });
 
 struct RecoveryCase {
     const char* name;
