@@ -78,6 +78,7 @@ Input script (--input), events in any order, each at a 0-based "frame" or a
               {"frame": 10, "button_down": "joystick button 0"},
               {"frame": 30, "touch": {"id": 0, "phase": "began", "x": 100, "y": 200}},
               {"frame": 40, "pointer": {"phase": "down", "x": 640, "y": 360}},
+              {"frame": 45, "mouse_move": {"x": 12, "y": -4}},
               {"frame": 50, "call": {"object": "Recorder", "method": "StartRecording"}},
               {"frame": 55, "call": {"object": "Dial", "method": "setValue", "arg": [0.5, -1]}},
               {"frame": 60, "text": "typed into the focused text field"},

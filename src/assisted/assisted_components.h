@@ -2,6 +2,6 @@
 
 class ComponentRegistry;
 
-// The assisted-flight drone's components: the flashing image, the touch
-// stick and the propeller spinner.
+// The assisted-flight drone's components: the drone, the flashing image,
+// the touch stick and the propeller spinner.
 void registerAssistedComponents(ComponentRegistry& registry);

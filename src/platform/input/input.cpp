@@ -85,6 +85,7 @@ AxisId NamedAxis::lookUp(Input& input, const std::string& name) {
 void Input::pollInput(Engine& engine) {
     m_frame.clear();
     for (auto& device : m_devices) device->poll(engine, m_frame);
+    m_hasPolled = true;
 
     m_previousHeld = m_held;
     if (m_isKeyboardCaptured) m_unheard |= m_frame.heldKeys & keyboardKeys();

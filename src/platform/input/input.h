@@ -111,8 +111,12 @@ public:
     // The same into `out` (cleared first), for a caller that keeps the storage.
     void pointers(std::vector<PointerState>& out) const;
 
-    // Controller names by slot; "" = an empty slot.
+    // Controller names by slot; "" = an empty slot. Empty until the first poll.
     const std::vector<std::string>& joystickNames() const { return m_joystickNames; }
+    // Whether a frame has been polled yet. Before it every reading is empty:
+    // a scene loaded at start-up wakes before the first poll, and what it
+    // decides from connected controllers must wait for it.
+    bool hasPolled() const { return m_hasPolled; }
     // Every joystick connected this frame (game controllers too), with its
     // raw axes as the device reports them.
     const std::vector<RawJoystick>& joysticks() const { return m_joysticks; }
@@ -206,6 +210,7 @@ private:
 
     CursorLockMode m_lockState = CursorLockMode::None;
     bool m_isCursorVisible = true;
+    bool m_hasPolled = false;
     bool m_isHandheld = false;
 
     // Names already reported as unknown: one log line each.

@@ -20,7 +20,7 @@ using nlohmann::json;
 enum class PointerPhase { Down, Move, Up };
 
 struct ScriptedInput::Event {
-    enum class Kind { KeyDown, KeyUp, Axis, Touch, Pointer, Call, Text, JoystickAxis, JoystickConnect,
+    enum class Kind { KeyDown, KeyUp, Axis, Touch, Pointer, MouseMove, Call, Text, JoystickAxis, JoystickConnect,
                       JoystickDisconnect };
     std::size_t index = 0;   // file order
     std::optional<std::int64_t> frame;
@@ -150,6 +150,13 @@ void readPointer(const json& v, Event& e) {
     e.position = position(v, "pointer", true);
 }
 
+// Pixels moved with no position: what a locked cursor reports.
+void readMouseMove(const json& v, Event& e) {
+    if (!v.is_object()) throw Refusal{needs("mouse_move", "an object", v)};
+    onlyFields(v, "mouse_move", {"x", "y"});
+    e.position = position(v, "mouse_move", true);
+}
+
 void readCall(const json& v, Event& e) {
     if (!v.is_object()) throw Refusal{needs("call", "an object", v)};
     onlyFields(v, "call", {"object", "method", "arg"});
@@ -262,6 +269,9 @@ Event readEvent(const json& v, std::size_t index) {
         } else if (field == "pointer") {
             e.kind = Event::Kind::Pointer;
             readPointer(value, e);
+        } else if (field == "mouse_move") {
+            e.kind = Event::Kind::MouseMove;
+            readMouseMove(value, e);
         } else if (field == "call") {
             e.kind = Event::Kind::Call;
             readCall(value, e);
@@ -280,12 +290,13 @@ Event readEvent(const json& v, std::size_t index) {
             e.joystick.name = nameField(value, field);
         } else {
             throw Refusal{"field \"" + field + "\" is not an event kind (key_down, key_up, button_down, "
-                          "button_up, axis, touch, pointer, call, text, joystick_axis, joystick_connect, "
-                          "joystick_disconnect)"};
+                          "button_up, axis, touch, pointer, mouse_move, call, text, joystick_axis, "
+                          "joystick_connect, joystick_disconnect)"};
         }
     }
-    if (actions != 1) throw Refusal{"needs exactly one of key_down, key_up, button_down, button_up, axis, touch, "
-                                    "pointer, call, text, joystick_axis, joystick_connect, joystick_disconnect"};
+    if (actions != 1)
+        throw Refusal{"needs exactly one of key_down, key_up, button_down, button_up, axis, touch, pointer, "
+                      "mouse_move, call, text, joystick_axis, joystick_connect, joystick_disconnect"};
     return e;
 }
 
@@ -404,6 +415,14 @@ void ScriptedInput::setAxis(const std::string& name, std::optional<float> value,
     add(std::move(e));
 }
 
+void ScriptedInput::moveMouse(Vector2 pixels, std::int64_t frame) {
+    Event e;
+    e.frame = frame;
+    e.kind = Event::Kind::MouseMove;
+    e.position = pixels;
+    add(std::move(e));
+}
+
 bool ScriptedInput::isFinished() const {
     return m_nextFrameEvent == m_frameEvents.size() && m_nextTimeEvent == m_timeEvents.size();
 }
@@ -437,6 +456,8 @@ void ScriptedInput::poll(Engine& engine, InputFrame& frame) {
         frame.mousePosition = m_mousePosition;
         m_reportedMousePosition = m_mousePosition;
     }
+    frame.mouseDelta += m_mouseMove;
+    m_mouseMove = {};
     m_touches.emit(frame);
     for (const auto& [name, value] : m_axisOverrides) frame.axisOverrides[name] = value;
     frame.joystickNames.insert(frame.joystickNames.end(), m_controllerNames.begin(), m_controllerNames.end());
@@ -496,6 +517,9 @@ void ScriptedInput::apply(Engine& engine, const Event& e) {
             }
             break;
         }
+        case Event::Kind::MouseMove:
+            m_mouseMove += *e.position;
+            break;
         case Event::Kind::JoystickAxis: {
             bool isMoved = false;
             for (RawJoystick& joystick : m_joysticks)

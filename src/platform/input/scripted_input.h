@@ -21,6 +21,7 @@
 //     {"frame": 10,  "button_down": "joystick button 0"},
 //     {"frame": 30,  "touch": {"id": 0, "phase": "began", "x": 100, "y": 200}},
 //     {"frame": 40,  "pointer": {"phase": "down", "x": 640, "y": 360}},
+//     {"frame": 45,  "mouse_move": {"x": 12, "y": -4}},
 //     {"frame": 50,  "call": {"object": "Recorder", "method": "StartRecording"}},
 //     {"frame": 60,  "text": "My flight"},
 //     {"frame": 70,  "joystick_axis": {"joystick": "Radio", "axis": 2, "value": 0.5}},
@@ -41,7 +42,10 @@
 // does not move, so "stationary" changes nothing; x and y are needed for
 // began and moved only); `pointer` phases: down, move, up (mouse position
 // and button 0; a move also counts as mouse movement for "Mouse X" and
-// "Mouse Y"). Positions are pixels, origin bottom-left, y up. `call` sends a
+// "Mouse Y"). `mouse_move` is movement in pixels on that one frame without a
+// position, as a locked cursor reports it (the game's mouse look with the
+// cursor held at the window centre). Positions are pixels, origin
+// bottom-left, y up. `call` sends a
 // named message to the object at a scene path, with an optional text, number
 // or bool `arg`, or a list of 2 or 3 numbers for a Vector2 or Vector3
 // operation (`"arg": [0.5, -1]`); a missing object is logged as an error.
@@ -74,6 +78,8 @@ public:
     void type(std::string text, std::int64_t frame);
     // nullopt removes the override.
     void setAxis(const std::string& name, std::optional<float> value, std::int64_t frame);
+    // Mouse movement on that frame (see "mouse_move" above).
+    void moveMouse(Vector2 pixels, std::int64_t frame);
 
     // Whether every event has been applied.
     bool isFinished() const;
@@ -102,6 +108,8 @@ private:
     std::vector<TypedInput> m_typing;
     std::optional<Vector2> m_mousePosition;
     std::optional<Vector2> m_reportedMousePosition;
+    // Movement of this frame's mouse_move events.
+    Vector2 m_mouseMove;
     TouchTracker m_touches;
     std::map<std::string, float, std::less<>> m_axisOverrides;
     std::vector<std::string> m_controllerNames;

@@ -170,6 +170,19 @@ TEST_F(ScriptedWorld, PointerDrivesTheMouseAndButtonZero) {
     EXPECT_FALSE(input->getMouseButton(0));
 }
 
+// A locked cursor moves without a position: the movement alone drives the
+// mouse axes, on its own frame only, and leaves the pointer where it was.
+TEST_F(ScriptedWorld, MouseMoveDrivesTheMouseAxesForOneFrame) {
+    play(R"({"events": [{"frame": 1, "mouse_move": {"x": 10, "y": -20}},
+                        {"frame": 1, "mouse_move": {"x": 5, "y": 0}}]})");
+    stepFrames(2);
+    EXPECT_NEAR(input->getAxisRaw("Mouse X"), 1.5f, 1e-5);   // 15 pixels × 0.1
+    EXPECT_NEAR(input->getAxisRaw("Mouse Y"), -2, 1e-5);
+    EXPECT_EQ(input->mousePosition(), (Vector2{0, 0}));
+    stepFrames(1);
+    EXPECT_EQ(input->getAxisRaw("Mouse X"), 0);
+}
+
 TEST_F(ScriptedWorld, CallReachesTheNamedOperation) {
     GameObject* parent = create("Canvas");
     auto* target = create("Recorder", parent)->addComponent<CallTarget>();
@@ -284,6 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "event 0: field \"touch.x\" is missing"},
         ErrorCase{"PointerPhase", R"({"events": [{"frame": 0, "pointer": {"phase": "click", "x": 1, "y": 1}}]})",
                   "event 0: field \"pointer.phase\" must be down, move or up"},
+        ErrorCase{"MouseMoveWithoutY", R"({"events": [{"frame": 0, "mouse_move": {"x": 1}}]})",
+                  "event 0: field \"mouse_move.y\" is missing"},
         ErrorCase{"CallWithoutMethod", R"({"events": [{"frame": 0, "call": {"object": "A"}}]})",
                   "event 0: field \"call.method\" is missing"},
         ErrorCase{"TextNotAText", R"({"events": [{"frame": 0, "text": 5}]})",
