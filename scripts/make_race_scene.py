@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's scenes: assets/scenes/race.json, freeflight.json, menu.json and instruments.json.
+"""Writes the game's scenes: assets/scenes/race.json, freeflight.json, menu.json, instruments.json and assisted.json.
 
 The committed JSON files are what the game loads; this script is how they are
 made, so the gate ring, its guide-line anchors and the HUD stay consistent

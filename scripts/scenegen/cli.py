@@ -5,7 +5,7 @@ import sys
 from .drones import load_quad_test
 from .files import SCENES
 from .jsonfmt import dump
-from .scenes import freeflight, instruments, menu, race
+from .scenes import assisted, freeflight, instruments, menu, race
 
 
 def main(description=__doc__):
@@ -14,7 +14,8 @@ def main(description=__doc__):
     args = parser.parse_args()
     quad_test = load_quad_test()
     scenes = {"race.json": race.build(quad_test), "freeflight.json": freeflight.build(quad_test),
-              "menu.json": menu.build(quad_test), "instruments.json": instruments.build()}
+              "menu.json": menu.build(quad_test), "instruments.json": instruments.build(),
+              "assisted.json": assisted.build()}
     stale = []
     for name, scene in scenes.items():
         text = dump(scene) + "\n"

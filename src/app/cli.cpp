@@ -143,6 +143,8 @@ int runCli(int argc, char** argv) {
     play->add_option("--ads", playOptions.ads, "Advert provider: none (log only) or demo (placeholder card)")
         ->capture_default_str();
     play->add_flag("--demo-pilot", playOptions.demoPilot, "The demo pilot flies the player's drone through the gates");
+    play->add_flag("--handheld", playOptions.handheld,
+                   "Run as on a phone or tablet: the touch controls show (also on a touch screen by itself)");
     play->add_option("--draw-hash", playOptions.drawHashPath,
                      "Write per frame a hash of the UI draw list and of the render list to this file "
                      "(runs on a fixed 1/60 s frame, so runs repeat)");
@@ -173,6 +175,7 @@ int runCli(int argc, char** argv) {
     runCommand->add_option("--ads", run.ads, "Advert provider: none (log only) or demo (placeholder card)")
         ->capture_default_str();
     runCommand->add_flag("--demo-pilot", run.demoPilot, "The demo pilot flies the player's drone through the gates");
+    runCommand->add_flag("--handheld", run.handheld, "Run as on a phone or tablet: the touch controls show");
     runCommand->add_option("--assets", assetsFolder, "Asset folder (default: see below)");
     runCommand->add_option("--data-dir", dataFolder, "Stored-settings folder (default: a fresh temporary one)");
     runCommand->add_option("--documents-dir", documentsFolder, "Documents folder (default: a fresh temporary one)");

@@ -212,7 +212,7 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
             engine.time().setMaximumDeltaTime(std::nextafter(static_cast<float>(options.frameSeconds), 1e9f));
 
         // Loop order: input first, then physics, then what renders.
-        addInput(engine, setUp);
+        addInput(engine, setUp)->setHandheld(options.handheld);
         engine.addService(std::make_unique<PhysicsWorld>());
         engine.addService(std::make_unique<NullAudio>());
         const NullRenderer* renderer = engine.addService(std::make_unique<NullRenderer>());

@@ -98,7 +98,7 @@ int runPlay(const PlayOptions& options, std::ostream& err) {
     sdl->setWindow(window->nativeWindow());
     sdl->setWindowSize(window->drawableWidth(), window->drawableHeight());
     window->addEventListener([sdl](const SDL_Event& event) { sdl->handleEvent(event); });
-    addInput(engine, setUp, std::move(sdlDevice));
+    addInput(engine, setUp, std::move(sdlDevice))->setHandheld(options.handheld || SdlInput::hasTouchScreen());
 
     engine.addService(std::make_unique<PhysicsWorld>());
     engine.addService(std::move(audio));

@@ -43,6 +43,9 @@ struct SceneRunOptions {
     std::string ads = "none";
     // The player's drone of each scene is flown by a DemoPilot (--demo-pilot).
     bool demoPilot = false;
+    // Run as on a handheld touch device (--handheld): scenes show their touch
+    // controls. The window also counts as handheld on a touch screen.
+    bool handheld = false;
 };
 
 inline constexpr int kExitSuccess = 0;

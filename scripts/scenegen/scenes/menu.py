@@ -61,7 +61,7 @@ def build(quad_test):
         label("Subtitle", "race the gates, fly free, record and replay",
               rect((0, 1), (0, 1), (96, -190), (900, 44)), 32, DIM),
         # Race has the focus first, so Return or controller A starts the race; the skies are to its right.
-        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -40), (520, 480)),
+        ui(BUTTONS.name, rect((0, 0.5), (0, 0.5), (90, -60), (520, 556)),
            [panel_image(), focus_group(BUTTONS("Race"), [SKY_PICKER()])], [
             button("Race", "Race", rect((0.5, 1), (0.5, 1), (0, -24), (470, 84)), go("race"), 40,
                    (0.10, 0.55, 0.25, 0.95)),
@@ -71,9 +71,11 @@ def build(quad_test):
                    40),
             label("FreeNote", "open ground, towers, bridges, a slalom", rect((0.5, 1), (0.5, 1), (0, -256),
                                                                             (470, 30)), 22, DIM, "UpperCenter"),
-            button("Instruments", "Instruments", rect((0.5, 1), (0.5, 1), (0, -308), (470, 66)), go("instruments"),
+            button("Assisted", "Assisted flight", rect((0.5, 1), (0.5, 1), (0, -308), (470, 66)), go("assisted"),
                    32),
-            button("Settings", "Settings", rect((0.5, 1), (0.5, 1), (0, -390), (470, 66)),
+            button("Instruments", "Instruments", rect((0.5, 1), (0.5, 1), (0, -386), (470, 66)), go("instruments"),
+                   32),
+            button("Settings", "Settings", rect((0.5, 1), (0.5, 1), (0, -464), (470, 66)),
                    [call(SETTINGS_SCREEN(), "SettingsScreen", "Open")], 32),
         ]),
         ui(SKY_PICKER.name, rect((1, 0), (1, 0), (-40, 40), (520, 304)), [panel_image(), {"type": "Click", "skies": ["Sky " + name for name, *_ in SKIES]}],

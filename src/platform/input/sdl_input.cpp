@@ -105,6 +105,12 @@ void SdlInput::setWindow(SDL_Window* window) {
     setCursor(m_cursorMode, m_isCursorVisible);
 }
 
+bool SdlInput::hasTouchScreen() {
+    for (int i = 0, n = SDL_GetNumTouchDevices(); i < n; ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    return false;
+}
+
 void SdlInput::setWindowSize(int widthPixels, int heightPixels) {
     m_width = widthPixels;
     m_height = heightPixels;

@@ -58,6 +58,10 @@ public:
     void setWindow(SDL_Window* window);
     void setWindowSize(int widthPixels, int heightPixels);
 
+    // Whether SDL sees a touch screen (a touch device drawn on directly, not
+    // a trackpad): the game then counts as running on a handheld device.
+    static bool hasTouchScreen();
+
     void poll(Engine& engine, InputFrame& frame) override;
     // Locked = SDL relative mouse mode; Confined = window grab; the cursor is
     // shown only when visible and not locked.
