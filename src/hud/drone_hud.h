@@ -8,6 +8,7 @@
 #include "platform/core/object_ref.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
+#include "telemetry/shown_value.h"
 
 class DisplayMsg;
 class Input;
@@ -115,6 +116,9 @@ private:
     void updateFlightInstruments(float dt);
     // Systems (drone_hud_systems.cpp), in step order.
     void updateSystems(float dt);
+    // What the systems' read-outs show, so a text is formatted only when its
+    // value could give another one.
+    ShownFixed m_engineShown, m_fuelShown, m_fuelFlowShown, m_temperatureShown;
 
     CachedService<Input> m_input;
     CachedService<PhysicsWorld> m_physics;
