@@ -119,6 +119,7 @@ private:
     // What the systems' read-outs show, so a text is formatted only when its
     // value could give another one.
     ShownFixed m_engineShown, m_fuelShown, m_fuelFlowShown, m_temperatureShown;
+    bool m_hasReportedNoFlaps = false;
 
     CachedService<Input> m_input;
     CachedService<PhysicsWorld> m_physics;

@@ -45,6 +45,10 @@ void showNumber(ShownFixed& shown, Text* label, float value, int decimals) {
     if (label) shown.show(label->text, label, value, decimals);
 }
 
+// The valid flap settings are 0..last; an empty list keeps the command at 0.
+int lastFlap(const DroneHudSystemsFields& s) { return std::max(static_cast<int>(s.flaps.size()) - 1, 0); }
+int clampedFlap(const DroneHudSystemsFields& s) { return Mathf::clamp(s.flapsIndex, 0, lastFlap(s)); }
+
 // Minutes a full charge lasts at engine level `level`: fuelMaxTime at 0,
 // fuelMinTime at 1, between them by the square of the level.
 float enduranceMinutes(const DroneHudSystemsFields& s, float level) {
@@ -135,16 +139,73 @@ void runTemperature(DroneHudSystemsFields& s, float dt, ShownFixed& shown) {
               s.temperatureSliderUI.get(), s.temperatureFillUI.get(), fraction);
     showNumber(shown, s.temperatureTxt.get(), s.temperature, 0);
 }
+
+void runFlaps(DroneHudSystemsFields& s) {
+    // The command is brought into the list first, so that a command set out
+    // of range neither sounds without a change nor reads past the labels.
+    s.flapsIndex = clampedFlap(s);
+    if (s.flap != s.flapsIndex) {
+        if (s.flap != -1) SndPlayer::play(kFlapSound);
+        s.flap = s.flapsIndex;
+    }
+    s.currentFlap = Mathf::lerp(s.currentFlap, static_cast<float>(s.flap) / static_cast<float>(std::max(lastFlap(s), 1)),
+                                s.flapsFilterFactor);
+    if (Slider* bar = s.flapsSliderUI.get()) bar->setValue(s.currentFlap);
+    if (UiImage* fill = s.flapsFillUI.get()) fill->setFillAmount(s.currentFlap);
+    if (Text* label = s.flapsTxt.get(); label && !s.flaps.empty()) {
+        const std::string& shown = s.flaps[static_cast<std::size_t>(s.flapsIndex)];
+        if (label->text != shown) label->text = shown;
+    }
+}
+
+void showGear(DroneHudSystemsFields& s, bool isDown) {
+    const bool isChange = s.gear != kGearNotShown;
+    if (isChange)
+        for (const Ref<FlashImg>& light : s.gearFlashLights)
+            if (FlashImg* f = light.get()) f->flash();
+    for (const Ref<GameObject>& light : s.gearLights)
+        if (GameObject* o = light.get()) o->setActive(isDown);
+    if (isChange) SndPlayer::play(kGearSound);
+    s.gear = isDown ? 1.0f : 0.0f;
+    if (Text* label = s.gearTxt.get()) label->text = isDown ? "DOWN" : "UP";
+}
+
+void runGear(DroneHudSystemsFields& s) {
+    if (s.gearDown && s.gear < 1)
+        showGear(s, true);
+    else if (!s.gearDown && s.gear > 0)
+        showGear(s, false);
+}
 }  // namespace
 
 void DroneHUD::updateSystems(float dt) {
     if (useEngine) runEngine(*this, m_engineShown);
     if (useFuel) runBattery(*this, dt, m_fuelShown, m_fuelFlowShown);
     if (useTemperature) runTemperature(*this, dt, m_temperatureShown);
+    if (useFlaps) {
+        if (flaps.empty() && !m_hasReportedNoFlaps) {
+            m_hasReportedNoFlaps = true;
+            log().warning("DroneHUD on '" + gameObject()->path() +
+                              "': the flaps list is empty, so the flap setting stays 0 and its label as it is",
+                          gameObject());
+        }
+        runFlaps(*this);
+    }
+    if (useGear) runGear(*this);
 }
 
-void DroneHUD::update() {}
+void DroneHUD::update() {
+    if (!isActive || !useKeys) return;
+    const Input* input = m_input.get(Component::engine());
+    if (!input) return;
+    if (input->getKeyDown(resetKey)) ResetHud();
+    if (input->getKeyDown(flapsUpKey)) flapsUp();
+    if (input->getKeyDown(flapsDownKey)) flapsDown();
+    if (input->getKeyDown(gearKey)) toogleGear();
+}
 
-void DroneHUD::flapsUp() {}
-void DroneHUD::flapsDown() {}
-void DroneHUD::toogleGear() {}
+// Commands from the same range as the flaps block, so one press always
+// moves one setting that the display can show.
+void DroneHUD::flapsUp() { flapsIndex = std::max(clampedFlap(*this) - 1, 0); }
+void DroneHUD::flapsDown() { flapsIndex = std::min(clampedFlap(*this) + 1, lastFlap(*this)); }
+void DroneHUD::toogleGear() { gearDown = !gearDown; }

@@ -257,6 +257,197 @@ INSTANTIATE_TEST_SUITE_P(
         TemperatureCase{"LowPowerSettlesToIdle", 0.2f, 0.2f, 300, 35.0f / 120}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- flaps and gear
+
+struct Lights {
+    GameObject* gear[2];
+    FlashImg* flash[2];
+};
+
+class FlapsAndGear : public DroneHudSystems {
+protected:
+    DroneHUD* addWithFlapsAndGear(int flapsIndex, bool gearDown) {
+        for (int i = 0; i < 2; ++i) {
+            lights.gear[i] = create("GearLight" + std::to_string(i));
+            GameObject* lamp = create("GearFlash" + std::to_string(i));
+            lamp->addComponent<UiImage>();
+            lights.flash[i] = lamp->addComponent<FlashImg>([](FlashImg& f) { f.flashOnEnable = false; });
+        }
+        flapsTxt = label("FlapsTxt");
+        gearTxt = label("GearTxt");
+        return add("HUD", [&](DroneHUD& h) {
+            h.useFlaps = true;
+            h.useGear = true;
+            h.flapsTxt = flapsTxt;
+            h.gearTxt = gearTxt;
+            h.gearLights = {lights.gear[0], lights.gear[1]};
+            h.gearFlashLights = {lights.flash[0], lights.flash[1]};
+            h.flapsIndex = flapsIndex;
+            h.gearDown = gearDown;
+        });
+    }
+    void expectGear(bool isDown) {
+        EXPECT_EQ(gearTxt->text, isDown ? "DOWN" : "UP");
+        for (GameObject* light : lights.gear) EXPECT_EQ(light->activeSelf(), isDown);
+    }
+    bool anyFlashing() const { return lights.flash[0]->isFlashing || lights.flash[1]->isFlashing; }
+
+    Lights lights{};
+    Text* flapsTxt = nullptr;
+    Text* gearTxt = nullptr;
+};
+
+TEST_F(FlapsAndGear, RedrawSilentlyAfterEveryReset) {
+    DroneHUD* hud = addWithFlapsAndGear(2, true);
+    runSystems(1);
+    EXPECT_EQ(flapsTxt->text, "15");
+    expectGear(true);
+    EXPECT_TRUE(audio->started().empty());
+    EXPECT_FALSE(anyFlashing());
+
+    tap(KeyCode::T);
+    stepFrames(1);
+    for (GameObject* light : lights.gear) light->setActive(false);
+    hud->flapsIndex = 9;   // out of range: shows the last setting
+    runSystems(2);
+    EXPECT_EQ(hud->flapsIndex, 3);
+    EXPECT_EQ(flapsTxt->text, "25");
+    expectGear(true);
+    EXPECT_TRUE(audio->started().empty());
+    EXPECT_FALSE(anyFlashing());
+}
+
+TEST_F(FlapsAndGear, EachLaterFlapChangePlaysItsSoundOnce) {
+    DroneHUD* hud = addWithFlapsAndGear(0, false);
+    runSystems(1);
+    struct Step {
+        std::function<void(DroneHUD&)> command;
+        int index;
+        const char* label;
+        int sounds;
+    };
+    const std::vector<Step> steps = {
+        {[](DroneHUD& h) { h.flapsDown(); }, 1, "10", 1},
+        {[](DroneHUD& h) { h.flapsIndex = 3; }, 3, "25", 2},
+        {[](DroneHUD& h) { h.flapsDown(); }, 3, "25", 2},   // already the last
+        {[](DroneHUD& h) { h.flapsIndex = 7; }, 3, "25", 2},   // out of range: no change to sound
+        // One press moves one shown setting, also from a command out of range.
+        {[](DroneHUD& h) {
+             h.flapsIndex = 7;
+             h.flapsUp();
+         },
+         2, "15", 3},
+        {[](DroneHUD& h) { h.flapsIndex = -1; }, 0, "0", 4},
+        {[](DroneHUD& h) { h.flapsUp(); }, 0, "0", 4},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        steps[i].command(*hud);
+        stepFrames(1);
+        EXPECT_EQ(hud->flapsIndex, steps[i].index);
+        EXPECT_EQ(flapsTxt->text, steps[i].label);
+        EXPECT_EQ(plays("hit"), steps[i].sounds);
+    }
+    EXPECT_EQ(plays("bump"), 0);
+}
+
+TEST_F(FlapsAndGear, FlapPositionMovesTowardsIndexOverLast) {
+    Slider* bar = element("FlapsBar")->gameObject()->addComponent<Slider>();
+    DroneHUD* hud = addWithFlapsAndGear(0, false);
+    hud->flapsSliderUI = bar;
+    hud->flapsFilterFactor = 0.5f;
+    runSystems(1);
+    hud->flapsDown();
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(hud->currentFlap, 0.5f / 3);
+    stepFrames(40);
+    EXPECT_NEAR(bar->value(), 1.0f / 3, 1e-5f);
+}
+
+TEST_F(FlapsAndGear, EachGearChangeFlashesSwitchesTheLightsAndPlaysItsSoundOnce) {
+    DroneHUD* hud = addWithFlapsAndGear(0, false);
+    runSystems(1);
+    expectGear(false);
+    for (const bool isDown : {true, false}) {
+        SCOPED_TRACE(isDown ? "down" : "up");
+        for (FlashImg* f : lights.flash) f->stopFlash();
+        hud->toogleGear();
+        stepFrames(1);
+        expectGear(isDown);
+        EXPECT_TRUE(lights.flash[0]->isFlashing && lights.flash[1]->isFlashing);
+        const int sounds = plays("bump");
+        stepFrames(5);   // nothing more while the position is shown
+        EXPECT_EQ(plays("bump"), sounds);
+    }
+    EXPECT_EQ(plays("bump"), 2);
+    EXPECT_EQ(plays("hit"), 0);
+}
+
+TEST_F(DroneHudSystems, AnEmptyFlapsListKeepsSettingZeroAndIsReportedOnce) {
+    Text* flapsTxt = label("FlapsTxt");
+    flapsTxt->text = "-";
+    DroneHUD* hud = add("HUD", [&](DroneHUD& h) {
+        h.useFlaps = true;
+        h.flapsTxt = flapsTxt;
+        h.flaps.clear();
+    });
+    runSystems(1);
+    hud->flapsDown();
+    stepFrames(3);
+    EXPECT_EQ(hud->flapsIndex, 0);
+    EXPECT_EQ(hud->currentFlap, 0);
+    EXPECT_EQ(flapsTxt->text, "-");
+    EXPECT_TRUE(audio->started().empty());
+    EXPECT_EQ(logged().texts(LogLevel::Warning),
+              std::vector<std::string>{
+                  "DroneHUD on 'HUDLayout/HUD': the flaps list is empty, so the flap setting stays 0 and its label as it is"});
+}
+
+// ---- keys
+
+TEST_F(DroneHudSystems, KeysCommandWhileOnAndButtonsAlsoWhileOff) {
+    // A panel of its own: switched off, the display itself still runs its frames.
+    RectTransform* panel = element("Panel");
+    DroneHUD* hud = add("HUD", [&](DroneHUD& h) { h.mainPanel = panel; });
+    runSystems(1);
+    tap(KeyCode::PageDown);
+    stepFrames(2);
+    tap(KeyCode::G);
+    stepFrames(2);
+    EXPECT_EQ(hud->flapsIndex, 1);
+    EXPECT_TRUE(hud->gearDown);
+    tap(KeyCode::PageUp);
+    stepFrames(2);
+    EXPECT_EQ(hud->flapsIndex, 0);
+    tap(KeyCode::T);
+    stepFrames(1);
+    EXPECT_EQ(hud->waitInit, 6);
+
+    hud->toogleMFD();
+    ASSERT_FALSE(hud->isActive);
+    ASSERT_TRUE(hud->isActiveAndEnabled());
+    for (KeyCode key : {KeyCode::PageDown, KeyCode::G, KeyCode::T}) {
+        tap(key);
+        stepFrames(2);
+    }
+    EXPECT_EQ(hud->flapsIndex, 0);
+    EXPECT_TRUE(hud->gearDown);
+    EXPECT_FALSE(hud->isActive);
+
+    hud->flapsDown();
+    hud->toogleGear();
+    EXPECT_EQ(hud->flapsIndex, 1);
+    EXPECT_FALSE(hud->gearDown);
+}
+
+TEST_F(DroneHudSystems, KeysAreReadOnlyWithUseKeys) {
+    DroneHUD* hud = add("HUD", [](DroneHUD& h) { h.useKeys = false; });
+    runSystems(1);
+    tap(KeyCode::G);
+    stepFrames(2);
+    EXPECT_FALSE(hud->gearDown);
+}
+
 // ---- scales of zero
 
 struct ZeroScaleCase {
