@@ -9,6 +9,7 @@
 #include "platform/core/object_ref.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
+#include "telemetry/shown_value.h"
 
 class DisplayMsg;
 class Input;
@@ -127,6 +128,10 @@ private:
     std::array<HudShownNumber, 12> m_flightNumbers{};
     // Systems (drone_hud_systems.cpp), in step order.
     void updateSystems(float dt);
+    // What the systems' read-outs show, so a text is formatted only when its
+    // value could give another one.
+    ShownFixed m_engineShown, m_fuelShown, m_fuelFlowShown, m_temperatureShown;
+    bool m_hasReportedNoFlaps = false;
 
     CachedService<Input> m_input;
     CachedService<PhysicsWorld> m_physics;
