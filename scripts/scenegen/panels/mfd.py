@@ -8,8 +8,9 @@ the lower corners of a 19.5:9 phone (and of a 16:9 screen) never cover them."""
 from ..objects import obj
 from ..widgets import ACCENT, DIM, WHITE, image, label, panel_image, rect, ui
 
-SKY = [0.20, 0.46, 0.82, 0.92]
-EARTH = [0.50, 0.33, 0.17, 0.92]
+# Light tints: the horizon is drawn over the world, which shows through it.
+SKY = [0.20, 0.46, 0.82, 0.28]
+EARTH = [0.50, 0.33, 0.17, 0.34]
 LINE = [1, 1, 1, 0.9]
 FACE = [0.62, 0.72, 0.86, 0.9]
 GREEN = [0.35, 1.0, 0.45, 1]
@@ -95,7 +96,7 @@ def horizon(at):
     """The artificial horizon: the roll element turns the ladder; the aircraft symbol,
     the bank scale and the flight-path marker stay put."""
     here = at.child("Horizon")
-    return ui("Horizon", centre(0, 110, 440, 360), [image([0, 0, 0, 1], "square"), {"type": "Mask"}], [
+    return ui("Horizon", centre(0, 110, 440, 360), [image([0, 0, 0, 0.25], "square"), {"type": "Mask"}], [
         ui("Roll", centre(0, 0, 440, 360), [], [
             pitch_ladder(here.child("Roll")),
             # Turns with the bank, against the fixed scale.
@@ -232,25 +233,29 @@ def fill_rect():
     return rect((0, 0), (0.5, 0.5), (0, 0), (0, 0), anchor_max=(1, 1))
 
 
-def lower_left(at):
-    """Compass rose and turn rate."""
+def navigation(at):
+    """Compass rose (left) and turn rate (right), below the side columns: the middle of the
+    screen under the horizon stays clear, where the chase view shows the drone."""
     here = at.child("Navigation")
-    rose = ui("Rose", centre(-120, 0, 170, 170), colored_face("dial_360"), [
+    rose = ui("Rose", centre(0, 8, 170, 170), colored_face("dial_360"), [
         label("N", "N", centre(0, 66, 30, 28), 22, ACCENT, "MiddleCenter", True, outline=False),
         label("E", "E", centre(66, 0, 30, 28), 18, WHITE, "MiddleCenter", outline=False),
         label("S", "S", centre(0, -66, 30, 28), 18, WHITE, "MiddleCenter", outline=False),
         label("W", "W", centre(-66, 0, 30, 28), 18, WHITE, "MiddleCenter", outline=False),
     ])
-    turn = dial(here, "Turn", 100, 0, 150, "dial_180", {
+    turn_at = here.child("Turn Box")
+    turn = dial(turn_at, "Turn", 0, 8, 150, "dial_180", {
         "type": "PointerIndicator", "maxValue": 30, "minValue": -30, "maxAngle": -90, "minAngle": 90,
         "valueOffSet": 30}, hand="needle", hand_size=(10, 60))
-    return ui("Navigation", centre(0, -185, 440, 210), panel_back(), [
-        rose,
-        ui("Rose Lubber", centre(-120, 96, 18, 14), [image(ACCENT, "triangle")], euler=[0, 0, 180]),
-        caption("Rose Caption", "HEADING", centre(-120, -100, 140, 20), 16),
-        turn,
-        caption("Turn Caption", "TURN deg/s", centre(100, -100, 160, 20), 16),
-        colored_text(readout("Turn Txt", "0", centre(100, -42, 80, 26), 22)),
+    return ui("Navigation", fill_rect(), [], [
+        box("Rose Box", -470, -185, 220, 220, [
+            rose,
+            ui("Lubber", centre(0, 104, 18, 14), [image(ACCENT, "triangle")], euler=[0, 0, 180]),
+            caption("Caption", "HEADING", centre(0, -96, 160, 20), 16)]),
+        box("Turn Box", 470, -185, 220, 220, [
+            turn,
+            caption("Caption", "TURN deg/s", centre(0, -96, 160, 20), 16),
+            colored_text(readout("Turn Txt", "0", centre(0, -56, 80, 26), 22))]),
     ])
 
 
@@ -296,13 +301,15 @@ def full_display(at, drone, message):
     loads = here.child("Loads")
     climb = here.child("Vertical Speed")
     nav = here.child("Navigation")
+    rose_at = nav.child("Rose Box")
+    turn_at = nav.child("Turn Box")
     horizon_at = here.child("Horizon")
     fields = {
         "type": "DroneHUD", "aircraft": drone, "aircraftRB": drone, "consoleMsg": message,
         "horizonRoll": horizon_at("Roll"), "horizonRollTxt": horizon_at("Bank Txt"),
         "horizonPitch": horizon_at("Roll/Pitch"), "horizonPitchTxt": horizon_at("Pitch Txt"),
-        "compassHSI": nav("Rose"), "headingTxt": here("Heading/Heading Txt"), "compassBar": here("Heading/Tape"),
-        "turnRateTxt": nav("Turn Txt"), "turnRatePointer": nav("Turn/Hand"),
+        "compassHSI": rose_at("Rose"), "headingTxt": here("Heading/Heading Txt"), "compassBar": here("Heading/Tape"),
+        "turnRateTxt": turn_at("Turn Txt"), "turnRatePointer": turn_at("Turn/Hand"),
         "altitudeRollDigit": altitude_units, "altitudeTxt": here("Altitude/Altitude Txt"),
         "speedAmplitude": 3.6, "speedRollDigit": speed_units, "speedTxt": here("Speed/Speed Txt"),
         "absSpeedTxt": here("Speed/Abs Speed Txt"),
@@ -331,7 +338,7 @@ def full_display(at, drone, message):
         m = next(c for c in loads_box["children"] if c["name"] == scale)["children"][0]
         m["components"].append(dict(marker, arrow=loads(scale + "/Marker")))
     return ui("MFD", fill_rect(), [fields], [
-        horizon(here), heading_tape(here), speed, altitude, loads_box, vertical_speed(here), lower_left(here),
+        horizon(here), heading_tape(here), speed, altitude, loads_box, vertical_speed(here), navigation(here),
         systems_strip(here),
     ])
 

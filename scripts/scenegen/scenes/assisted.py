@@ -30,30 +30,32 @@ START = (0, 0.3, 0)
 
 def propeller(name, x, z, turn):
     # The spinners turn the blade about its own up axis; the drone sets the speed.
-    return obj(name, [x, 0.09, z], children=[
-        obj("Blade", scale=[0.34, 0.008, 0.04], components=[mesh("Box", "Blade")])],
+    return obj(name, [x, 0.088, z], children=[
+        obj("Blade", scale=[0.30, 0.006, 0.035], components=[mesh("Box", "Blade")])],
         components=[{"type": "Spinning", "angularSpeed": [0, 1800 * turn, 0]}])
 
 
 def drone():
-    props = [("Prop FL", -0.22, 0.22, 1), ("Prop FR", 0.22, 0.22, -1), ("Prop RL", -0.22, -0.22, -1),
-             ("Prop RR", 0.22, -0.22, 1)]
+    """The quadcopter's body in another colour, pushed by the assisted drone's forces."""
+    props = [("Prop FL", -0.32, 0.32, 1), ("Prop FR", 0.32, 0.32, -1), ("Prop RL", -0.32, -0.32, -1),
+             ("Prop RR", 0.32, -0.32, 1)]
     here = Place(DRONE_PATH)
     body = obj(DRONE, [START[0], START[1], START[2]], tag="Player", report=True, components=[
         {"type": "Rigidbody", "mass": 1.2, "drag": 0.6, "angularDrag": 2.5},
-        {"type": "BoxCollider", "size": [0.56, 0.14, 0.56]},
-        mesh("Box", "DroneBody"),
+        # Arms and blades included, so the propellers bump what they touch.
+        {"type": "BoxCollider", "size": [0.8, 0.12, 0.8], "center": [0, 0.05, 0]},
+        mesh("Quadcopter", "AssistedBody"),
         {"type": "AudioSource", "clip": "motor_hum", "loop": True, "playOnAwake": False, "volume": 0.5},
         {"type": "DroneMainScript",
          "mode": "Arcade", "startBattery": 0.95, "batteryMaxTime": 8, "batteryMinTime": 2.5,
-         "turbIntensity": 0.03, "turbVelFactor": 0.1, "useWind": True, "windVel": 0.02, "windDir": [1, 0, 0.4],
-         "groundHeight": 0.3,
+         "throttleFactor": 1.5, "turbIntensity": 0.03, "turbVelFactor": 0.1, "useWind": True, "windVel": 0.02,
+         "windDir": [1, 0, 0.4], "groundHeight": 0.3,
          "yawAxis": "Right_X", "throttleAxis": "Right_Y",
          "droneHUD": FULL("MFD"), "mobileInput": TOUCH(), "recoverFlashImgBut": CONTROLS("Recover"),
-         "cameras": [CAMERAS[0], DRONE_PATH + "/" + CAMERAS[1], CAMERAS[2]], "propellers": [here(p[0]) for p in props],
+         "cameras": [CAMERAS[0], DRONE_PATH + "/" + CAMERAS[1], CAMERAS[2]],
+         "propellers": [here(p[0]) for p in props],
          "touchSND": "bump", "hitSND": "hit", "damageSND": "damage"}],
         children=[propeller(*p) for p in props] + [
-            obj("Nose", [0, 0.04, 0.3], scale=[0.12, 0.06, 0.06], components=[mesh("Box", "MastRed")]),
             obj(CAMERAS[1], [0, 0.12, 0.2], [8, 0, 0], tag="MainCamera", active=False, components=[
                 {"type": "Camera", "fieldOfView": 80, "nearClipPlane": 0.05, "farClipPlane": 900}]),
         ])
@@ -65,7 +67,8 @@ def cameras():
         obj(CAMERAS[0], [0, 2, -5], tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 900,
              "clearFlags": "Skybox", "backgroundColor": [0.55, 0.70, 0.88, 1]},
-            {"type": "ChaseCamera", "target": DRONE_PATH, "distance": 4.5, "height": 1.6}]),
+            # Looking above the drone puts it low in the view, clear of the horizon.
+            {"type": "ChaseCamera", "target": DRONE_PATH, "distance": 4.5, "height": 1.6, "lookHeight": 0.8}]),
         obj(CAMERAS[2], [8, 1.6, -10], tag="MainCamera", active=False, components=[
             {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.05, "farClipPlane": 900},
             {"type": "LookAt", "target": DRONE_PATH}]),
@@ -166,6 +169,7 @@ def services():
 
 def build(_quad_test=None):
     mats = dict(WORLD_MATERIALS, **sky_materials())
+    mats["AssistedBody"] = std([1.0, 0.55, 0.12, 1], 0.5)
     mats["Hazard"] = std([0.85, 0.12, 0.10, 1], 0.2, [0.35, 0.02, 0.0, 1])
     mats["HazardGlow"] = {"shader": "Unlit", "_Color": [1.0, 0.25, 0.1, 1], "_EmissionColor": [1, 0.2, 0, 1]}
     return {
