@@ -103,13 +103,19 @@ Report (JSON; keys stay, new ones may be added):
   game go by "frame").
   References read as object paths, vectors and colours as arrays.
 
+Trace (--trace FILE): one JSON object a line, after every frame,
+  {"frame": f, "time": seconds, "objects": {path: {"position": [x, y, z],
+                                                  "velocity": [x, y, z]}}}
+  f is the 0-based frame just run, as in an input script; the objects are
+  the report's, as they were then.
+
 Stored settings, documents and screenshots go to fresh temporary folders
 unless --data-dir / --documents-dir / --pictures-dir name them, so runs
 repeat exactly. The scene "demo" (assets/scenes/demo.json) shows everything
 the renderer draws.
 
 Exit status: 0 done; 1 bad scene, scene list, input settings or script, or
-the report cannot be written; 2 bad command line.)";
+the report or the trace cannot be written; 2 bad command line.)";
 
 }  // namespace
 
@@ -169,6 +175,8 @@ int runCli(int argc, char** argv) {
         ->check(secondsFrom(kMinFrameSeconds, kMaxFrameSeconds));
     runCommand->add_option("--input", inputScript, "Input script (JSON timeline of keys, axes, touches, calls)");
     runCommand->add_option("--report", run.reportPath, "Write the report to this file (default: standard output)");
+    runCommand->add_option("--trace", run.tracePath,
+                           "Write the reported objects' position and velocity after every frame to this file");
     runCommand->add_option("--seed", run.seed, "Seed of the scene's random generator")
         ->capture_default_str()
         ->check(wholeNumberFrom(0, static_cast<long long>(kMaxSeed)));

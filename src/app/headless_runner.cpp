@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <fstream>
 #include <ostream>
 #include <system_error>
 #include <unistd.h>
@@ -73,6 +74,22 @@ SceneJson componentsJson(const GameObject& object) {
     return out;
 }
 
+// Every object with a body and every one the scene marks, in tree order,
+// under its path ("path#2", ... for a second object of one path).
+template <class Visit>
+void forEachReportedObject(const Scene& scene, const std::vector<Ref<GameObject>>& reported, Visit visit) {
+    std::vector<std::string> keys;
+    for (GameObject* object : scene.allObjects()) {
+        bool isMarked = std::find(reported.begin(), reported.end(), object) != reported.end();
+        if (!isMarked && !object->getComponent<Rigidbody>()) continue;
+        std::string key = object->path();
+        for (int n = 2; std::find(keys.begin(), keys.end(), key) != keys.end(); ++n)
+            key = object->path() + "#" + std::to_string(n);
+        keys.push_back(key);
+        visit(key, *object);
+    }
+}
+
 SceneJson objectJson(const GameObject& object) {
     SceneJson out = SceneJson::object();
     out["active"] = object.activeSelf();
@@ -84,6 +101,18 @@ SceneJson objectJson(const GameObject& object) {
     out["angular_velocity"] = vectorJson(body ? body->angularVelocity() : Vector3{});
     out["components"] = componentsJson(object);
     return out;
+}
+
+// One line of the trace: the reported objects after frame `frame`.
+std::string traceLine(Engine& engine, int frame, const std::vector<Ref<GameObject>>& reported) {
+    SceneJson objects = SceneJson::object();
+    forEachReportedObject(engine.scene(), reported, [&](const std::string& key, const GameObject& object) {
+        const Rigidbody* body = object.getComponent<Rigidbody>();
+        objects[key] = {{"position", vectorJson(object.transform().position())},
+                        {"velocity", vectorJson(body ? body->velocity() : Vector3{})}};
+    });
+    SceneJson line = {{"frame", frame}, {"time", floatJson(engine.time().time())}, {"objects", std::move(objects)}};
+    return line.dump() + "\n";
 }
 
 // The view the player sees: the main camera's field of view and, where it
@@ -122,13 +151,9 @@ SceneJson buildReport(Engine& engine, int frames, const LogCapture& capture,
     report["log"] = std::move(log);
 
     SceneJson objects = SceneJson::object();
-    for (GameObject* object : engine.scene().allObjects()) {
-        bool isMarked = std::find(reported.begin(), reported.end(), object) != reported.end();
-        if (!isMarked && !object->getComponent<Rigidbody>()) continue;
-        std::string key = object->path();
-        for (int n = 2; objects.contains(key); ++n) key = object->path() + "#" + std::to_string(n);
-        objects[key] = objectJson(*object);
-    }
+    forEachReportedObject(engine.scene(), reported, [&](const std::string& key, const GameObject& object) {
+        objects[key] = objectJson(object);
+    });
     report["objects"] = std::move(objects);
     // Only a scene with a main camera has a view to report.
     if (SceneJson camera = cameraJson(engine.scene()); !camera.empty()) report["camera"] = std::move(camera);
@@ -189,6 +214,15 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     }
     RunSetUp setUp = std::move(prepared).value();
 
+    std::ofstream trace;
+    if (!options.tracePath.empty()) {
+        trace.open(options.tracePath, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            err << "dronesim run: cannot write the trace to '" << options.tracePath << "'\n";
+            return kExitBadData;
+        }
+    }
+
     RunFolder runFolder;
     EngineOptions engineOptions;
     engineOptions.clock = std::make_unique<FixedClock>(options.frameSeconds);
@@ -230,8 +264,15 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
             return kExitBadData;
         }
         SceneFileCatalog* scenes = started.value();
-        for (; framesRun < options.frames && !engine.isQuitRequested(); ++framesRun) engine.runFrame();
+        for (; framesRun < options.frames && !engine.isQuitRequested(); ++framesRun) {
+            engine.runFrame();
+            if (trace.is_open()) trace << traceLine(engine, framesRun, scenes->reportedObjects());
+        }
         report = buildReport(engine, framesRun, *capture, scenes->reportedObjects());
+    }
+    if (trace.is_open() && !trace.flush()) {
+        err << "dronesim run: cannot write the trace to '" << options.tracePath << "'\n";
+        return kExitBadData;
     }
 
     const std::string text = report.dump(2) + "\n";

@@ -15,6 +15,8 @@ struct HeadlessRunOptions : SceneRunOptions {
     double frameSeconds = 1.0 / 60.0;
     // Where the report goes; empty or "-" = the `out` stream.
     std::string reportPath;
+    // Where the trace goes (see runHeadless); empty = no trace.
+    std::string tracePath;
     std::uint64_t seed = 1;
     // Log lines also go to standard error as they happen.
     bool logToConsole = true;
@@ -49,4 +51,14 @@ inline constexpr std::uint64_t kMaxSeed = 4294967295u;
 // marks "report": true, in tree order; `texts` every running Text label.
 // Two objects (or components, or labels) under one name are told apart as
 // "name#2", "name#3", ...
+//
+// The trace (`tracePath`) follows the reported objects through the run, for
+// checks of how a flight went rather than where it ended: one JSON object a
+// line, written after each frame,
+//   {"frame": f, "time": seconds, "objects": {path: {"position": [x, y, z], "velocity": [x, y, z]}}}
+// where f is the 0-based frame just run (an input script's "frame"), time
+// the game time at its end, and the objects and their names those a report
+// written then would hold. A trace that cannot be written fails the run
+// before the first frame (or, if writing stops, after the last one) and
+// writes no report.
 int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);

@@ -50,7 +50,7 @@ struct SceneRunOptions {
 
 inline constexpr int kExitSuccess = 0;
 // The scene, the scene list, the input settings or script is bad, or the
-// report cannot be written.
+// report or the trace cannot be written.
 inline constexpr int kExitBadData = 1;
 // The command line is wrong (missing or impossible option values).
 inline constexpr int kExitUsage = 2;

@@ -205,6 +205,42 @@ TEST_F(HeadlessRun, RepeatsByteForByteAndFollowsTheSeed) {
     EXPECT_TRUE(report["objects"]["Box"]["components"].contains("Rigidbody"));
 }
 
+// The trace follows the run frame by frame: a falling box and a marked
+// object without a body, one line per frame, the last line where the
+// report leaves them.
+TEST_F(HeadlessRun, TracesTheReportedObjectsAfterEveryFrame) {
+    write(scenes() / "both.json", R"({"objects": [
+      {"name": "Ground", "components": [{"type": "PlaneCollider"}]},
+      {"name": "Box", "position": [0, 3, 0], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
+      {"name": "Marker", "report": true, "position": [4, 5, 6]},
+      {"name": "Marker", "report": true}]})");
+    HeadlessRunOptions o = options((scenes() / "both.json").string(), 30);
+    o.frameSeconds = 0.02;
+    o.reportPath = file("report.json").string();
+    o.tracePath = file("trace.jsonl").string();
+    ASSERT_EQ(run(o), kExitSuccess) << errors;
+
+    std::vector<SceneJson> lines;
+    std::istringstream trace(read(file("trace.jsonl")));
+    for (std::string line; std::getline(trace, line);) lines.push_back(SceneJson::parse(line));
+    ASSERT_EQ(lines.size(), 30u);
+    double height = 3;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const SceneJson& line = lines[i];
+        EXPECT_EQ(line["frame"], static_cast<int>(i));
+        EXPECT_NEAR(line["time"].get<double>(), 0.02 * static_cast<double>(i + 1), 1e-6);
+        EXPECT_EQ(line["objects"].size(), 3u) << line.dump();
+        EXPECT_EQ(line["objects"]["Marker"]["position"], SceneJson::parse("[4.0, 5.0, 6.0]"));
+        EXPECT_EQ(line["objects"]["Marker#2"]["velocity"], SceneJson::parse("[0.0, 0.0, 0.0]"));
+        const double y = line["objects"]["Box"]["position"][1].get<double>();
+        EXPECT_LT(y, height) << "frame " << i;
+        height = y;
+    }
+    const SceneJson report = SceneJson::parse(read(file("report.json")));
+    for (const char* key : {"position", "velocity"})
+        EXPECT_EQ(lines.back()["objects"]["Box"][key], report["objects"]["Box"][key]) << key;
+}
+
 namespace {
 
 struct BadRun {
@@ -237,6 +273,8 @@ const BadRun kBadRuns[] = {
     {"FrameDurationBeyondAFloat", [](auto& o, auto&) { o.frameSeconds = 1e39; }, kExitUsage, "--dt"},
     {"SeedBeyond32Bits", [](auto& o, auto&) { o.seed = 4294967296u; }, kExitUsage, "--seed"},
     {"UnknownAdvertProvider", [](auto& o, auto&) { o.ads = "loud"; }, kExitUsage, "--ads"},
+    {"TraceInAFolderThatIsMissing", [](auto& o, auto&) { o.tracePath = "/no/such/folder/trace.jsonl"; }, kExitBadData,
+     "cannot write the trace to '/no/such/folder/trace.jsonl'"},
 };
 
 class HeadlessRunErrors : public HeadlessRun, public ::testing::WithParamInterface<BadRun> {};
@@ -267,7 +305,8 @@ TEST_F(HeadlessRun, CommandLineHandsEveryOptionToTheRunner) {
     const std::string scene = file("walls.json").string();
     const std::string script = file("empty.json").string();
     std::vector<std::string> args = {"dronesim", "run", "--headless", "--scene", scene, "--frames", "3", "--dt", "0.5",
-                                     "--input", script, "--report", report, "--seed", "4", "--assets", assets};
+                                     "--input", script, "--report", report, "--seed", "4", "--assets", assets,
+                                     "--trace", file("trace.jsonl").string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     ASSERT_EQ(runCli(static_cast<int>(argv.size()), argv.data()), kExitSuccess);
@@ -277,6 +316,8 @@ TEST_F(HeadlessRun, CommandLineHandsEveryOptionToTheRunner) {
     EXPECT_EQ(written["time"], 1.5);
     EXPECT_EQ(written["scene"], "walls");
     EXPECT_EQ(written["objects"]["Wall"]["position"], SceneJson::parse("[0.0, 1.0, 0.0]"));
+    const std::string trace = read(file("trace.jsonl"));
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3) << trace;
 
     // Without --headless there is nothing to run yet.
     std::vector<char*> windowed = {argv[0], argv[1], argv[3], argv[4], argv[5], argv[6]};
