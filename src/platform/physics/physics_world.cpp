@@ -81,6 +81,9 @@ void PhysicsWorld::Impl::applyForces(float dt) {
 
         Vector3 v = (fromBt(b.body->getLinearVelocity()) + dv) / (1 + safeDrag(b, r.drag) * dt);
         Vector3 w = (fromBt(b.body->getAngularVelocity()) + dw) / (1 + safeDrag(b, r.angularDrag) * dt);
+        // Not a number, or not above 0: no limit.
+        if (const float spin = w.length(); r.maxAngularVelocity > 0 && spin > r.maxAngularVelocity)
+            w = w * (r.maxAngularVelocity / spin);
         b.body->setLinearVelocity(toBt(v));
         b.body->setAngularVelocity(toBt(w));
         b.stepStartVelocity = v;

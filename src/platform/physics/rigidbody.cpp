@@ -13,6 +13,7 @@ const ComponentType& Rigidbody::type() {
                                        .field("mass", &Rigidbody::mass)
                                        .field("drag", &Rigidbody::drag)
                                        .field("angularDrag", &Rigidbody::angularDrag)
+                                       .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
                                        .field("useGravity", &Rigidbody::useGravity)
                                        .field("isKinematic", &Rigidbody::isKinematic)
                                        .field("centerOfMass", &Rigidbody::centerOfMass)
@@ -26,6 +27,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       mass(*this, other.mass),
       drag(other.drag),
       angularDrag(other.angularDrag),
+      maxAngularVelocity(other.maxAngularVelocity),
       useGravity(other.useGravity),
       isKinematic(*this, other.isKinematic),
       centerOfMass(*this, other.centerOfMass),

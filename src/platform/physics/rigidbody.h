@@ -27,6 +27,7 @@ enum class ForceMode {
 // Each fixed step, in this order: the forces added since the last step act;
 // gravity acts (if useGravity); then drag damps the velocities,
 //     v ← v / (1 + drag × step),   ω ← ω / (1 + angularDrag × step);
+// then a spin faster than maxAngularVelocity is cut to it (same axis);
 // then contacts are resolved and the pose moves by the resulting velocities
 // (semi-implicit Euler). The engine writes the new pose into the object's
 // transform; game code writing that transform (or an ancestor's) places the
@@ -51,6 +52,10 @@ public:
     WatchedField<Rigidbody, float> mass{*this, 1.0f};
     float drag = 0;            // per second, in the formula above; negative reads as 0
     float angularDrag = 0.05f; // likewise
+    // rad/s; 0 = no limit. A sharp kick (an impulse torque on a light, flat
+    // body) would otherwise spin it thousands of times a second, and a body
+    // spinning so fast that touches the ground is flung off it.
+    float maxAngularVelocity = 0;
     bool useGravity = true;
     // Moved only by placement (transform writes, setPosition, movePosition);
     // forces and gravity are ignored and velocities are only stored.

@@ -144,6 +144,35 @@ INSTANTIATE_TEST_SUITE_P(Rigidbody, RigidbodyDrag,
                                            DragCase{"Heavy", 5, 0.05f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A kick far past the limit leaves the body spinning at the limit about
+// the kick's axis; a spin below it, or a body without a limit, is left alone.
+TEST_F(RigidbodyTest, SpinIsCutToTheMaximumAngularVelocityAfterDrag) {
+    struct Case {
+        float limit;
+        Vector3 kick;      // rad/s, added before the step
+        Vector3 expected;  // rad/s after it
+    };
+    const float damped = 1 / (1 + 0.5f * kStep);
+    const Case cases[] = {
+        {7, {0, 0, 2000}, {0, 0, 7}},
+        {7, {300, 0, -400}, {4.2f, 0, -5.6f}},
+        {7, {0, 6, 0}, {0, 6 * damped, 0}},
+        {0, {0, 0, 2000}, {0, 0, 2000 * damped}},
+    };
+    for (const Case& c : cases) {
+        freshWorld();
+        GameObject* o = at("Plate", {0, 5, 0});
+        addBox(o, {0.8f, 0.12f, 0.8f});
+        Rigidbody* body = addFreeBody(o);
+        body->useGravity = false;
+        body->angularDrag = 0.5f;
+        body->maxAngularVelocity = c.limit;
+        body->addTorque(c.kick, ForceMode::VelocityChange);
+        stepFrames(1);
+        expectNear(body->angularVelocity(), c.expected, 1e-3f * c.expected.length());
+    }
+}
+
 TEST_F(RigidbodyTest, KinematicBodyIgnoresForcesAndGravityButCanBePlaced) {
     GameObject* o = at("Lift", {0, 1, 0});
     addBox(o, {1, 1, 1});
