@@ -25,7 +25,10 @@ FULL = HUD.child(mfd.LAYOUT_FULL)
 MINIMAL = HUD.child(mfd.LAYOUT_MINIMAL)
 CONTROLS = HUD.child("Controls")
 CAMERAS = ("Chase Camera", "Cockpit Camera", "Ground Camera")
-START = (0, 0.3, 0)
+# Resting on the ground (the collider's underside is 0.01 below the origin):
+# dropped from higher, the drone lands with a "Hit!" and its sound as the
+# scene starts.
+START = (0, 0.01, 0)
 
 
 def propeller(name, x, z, turn):
@@ -41,7 +44,12 @@ def drone():
              ("Prop RR", 0.32, -0.32, 1)]
     here = Place(DRONE_PATH)
     body = obj(DRONE, [START[0], START[1], START[2]], tag="Player", report=True, components=[
-        {"type": "Rigidbody", "mass": 1.2, "drag": 0.6, "angularDrag": 2.5},
+        # The drag is what stops a climb once the stick is back at hover:
+        # 1.2 settles a full-stick climb within 4 s (0.6 took 8 s), for a
+        # top speed of about 60 km/h. The spin limit keeps the propeller
+        # damage's kick a tumble (unlimited, it spins the drone thousands
+        # of times a second and the ground flings it high up).
+        {"type": "Rigidbody", "mass": 1.2, "drag": 1.2, "angularDrag": 2.5, "maxAngularVelocity": 7},
         # Arms and blades included, so the propellers bump what they touch.
         {"type": "BoxCollider", "size": [0.8, 0.12, 0.8], "center": [0, 0.05, 0]},
         mesh("Quadcopter", "AssistedBody"),
