@@ -4,8 +4,13 @@
 // with the headless runner's services and every game component type. The
 // player's drone is flown by the demo pilot, as `--demo-pilot` does; in a
 // scene without a player drone the sticks are held off centre instead, so
-// every term of the flight model still works.
+// every term of the flight model still works. The assisted drone (the
+// assisted scene's player) reads sticks from a controller only, so one is
+// connected for it: it climbs through the warm-up and then circles at a
+// height on the held sticks, carried slowly downwind, off the scenery in
+// the end (about 900 m in 40 game minutes).
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -31,6 +36,10 @@
 #if __has_include("game/demo_pilot.h")
 #include "game/demo_pilot.h"
 #define DRONESIM_BENCH_HAS_GAME 1
+#endif
+#if __has_include("assisted/drone_main_script.h")
+#include "assisted/drone_main_script.h"
+#define DRONESIM_BENCH_HAS_ASSISTED 1
 #endif
 
 namespace bench {
@@ -91,6 +100,9 @@ public:
 #ifdef DRONESIM_BENCH_HAS_GAME
         isPiloted = handPlayerDroneToDemoPilot(engine->scene()) != nullptr;
 #endif
+#ifdef DRONESIM_BENCH_HAS_ASSISTED
+        if (!isPiloted) isAssistedFlying = flyAssistedDrone(*input, options.frameSeconds);
+#endif
     }
 
     // The drone that flies: the active one tagged "Player", else the first
@@ -113,11 +125,47 @@ public:
         return catalog.fileOf("race") ? "race" : "quad_test";
     }
 
+    // What flies the player's drone, for a benchmark's label.
+    std::string pilotLabel() const {
+        if (isPiloted) return " + DemoPilot";
+        return isAssistedFlying ? " + controller sticks" : " + held sticks";
+    }
+
     std::unique_ptr<Engine> engine;
     PhysicsWorld* physics = nullptr;
     ScriptedInput* sticks = nullptr;
     std::string sceneName;
     bool isPiloted = false;
+    bool isAssistedFlying = false;
+
+private:
+#ifdef DRONESIM_BENCH_HAS_ASSISTED
+    // Game seconds of full climb before the throttle goes to mid-stick, where
+    // Arcade holds the height: about 25 m up, above the scenery's tops.
+    static constexpr double kAssistedClimbSeconds = 2;
+
+    bool flyAssistedDrone(Input& input, double frameSeconds) {
+        DroneMainScript* drone = nullptr;
+        for (GameObject* object : engine->scene().allObjects())
+            if (object->activeInHierarchy() && object->compareTag("Player"))
+                if ((drone = object->getComponent<DroneMainScript>())) break;
+        if (!drone) return false;
+        // Found at the drone's first frame: it looks for a controller again
+        // then, because input had not polled when the scene enabled it.
+        auto pad = ScriptedInput::fromJson(R"({"events": [], "controllers": ["Bench Controller"]})", "bench");
+        if (!pad) giveUp(pad.error());
+        input.addDevice(std::move(pad).value());
+        // Pushed away is full throttle; centred, the hover band.
+        sticks->setAxis("Right_Y", -0.6f, 0);
+        sticks->setAxis("Right_Y", 0.0f, std::llround(kAssistedClimbSeconds / frameSeconds));
+        sticks->setAxis("Right_X", 0.3f, 0);
+        // Eight game minutes would empty the battery, and an empty battery
+        // grounds the drone for the rest of a run; the drain is still computed.
+        drone->batteryMaxTime = 1e6f;
+        drone->batteryMinTime = 1e6f;
+        return true;
+    }
+#endif
 };
 
 }  // namespace bench

@@ -302,7 +302,7 @@ void BM_GameFrameHeadless(benchmark::State& state) {
     bench::GameWorld world;
     world.engine->runFrames(kWarmUpFrames);
     for (auto _ : state) world.engine->runFrame();
-    state.SetLabel(world.sceneName + (world.isPiloted ? " + DemoPilot" : " + held sticks"));
+    state.SetLabel(world.sceneName + world.pilotLabel());
 }
 BENCHMARK(BM_GameFrameHeadless)->Repetitions(9)->Unit(benchmark::kMicrosecond);
 
@@ -358,7 +358,7 @@ void BM_GameFrameCpu(benchmark::State& state) {
     state.counters["wall_median_ms"] = wall[wall.size() / 2] * 1e3;
     state.counters["wall_p99_ms"] = wall[wall.size() * 99 / 100] * 1e3;
     state.counters["wall_max_ms"] = wall.back() * 1e3;
-    state.SetLabel(world.sceneName + (world.isPiloted ? " + DemoPilot" : " + held sticks"));
+    state.SetLabel(world.sceneName + world.pilotLabel());
 }
 BENCHMARK(BM_GameFrameCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -67,7 +67,7 @@ void BM_HourOfRecordedFlight(benchmark::State& state) {
         state.counters["record_mb"] = record;
         state.counters["growth_beyond_record_mb"] = (peak - firstMinute) - (record - firstMinuteRecord);
         state.counters["lines"] = static_cast<double>(recorder->inputData.size());
-        state.SetLabel(world.sceneName + (world.isPiloted ? " + DemoPilot" : " + held sticks"));
+        state.SetLabel(world.sceneName + world.pilotLabel());
     }
 }
 BENCHMARK(BM_HourOfRecordedFlight)->Iterations(1)->Unit(benchmark::kSecond);

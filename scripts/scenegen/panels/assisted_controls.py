@@ -46,7 +46,9 @@ def flight_buttons(at, drone, hud_full, layouts):
         ("Minimal", "MINIMAL DISPLAY", [call(minimal_switch, "ActionEvents", "run")]),
         ("Gear", "GEAR", [call(hud_full, HUD_SCRIPT, "toogleGear")]),
     ]
-    children = []
+    # Always on show: the welcome line soon gives way to other messages.
+    children = [label("Help Hint", "H: help and controls", rect((1, 1), (1, 1), (-24, -102), (w, 30)), 18, DIM,
+                      "MiddleCenter")]
     for i, (name, caption, calls) in enumerate(column):
         b = button(name, caption, rect((1, 1), (1, 1), (-24, -140 - i * (h + gap)), (w, h)), calls, 20)
         if name == "Recover":

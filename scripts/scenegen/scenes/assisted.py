@@ -58,7 +58,8 @@ def drone():
          "mode": "Arcade", "startBattery": 0.95, "batteryMaxTime": 8, "batteryMinTime": 2.5,
          "throttleFactor": 1.5, "turbIntensity": 0.03, "turbVelFactor": 0.1, "useWind": True, "windVel": 0.02,
          "windDir": [1, 0, 0.4], "groundHeight": 0.3,
-         "yawAxis": "Right_X", "throttleAxis": "Right_Y",
+         # R alone climbs at half a g (a full key would lift 2.25 weights); a stick hovers at its middle.
+         "throttleKeyFactor": 0.7, "yawAxis": "Right_X", "throttleAxis": "Right_Y",
          "droneHUD": FULL("MFD"), "mobileInput": TOUCH(), "recoverFlashImgBut": CONTROLS("Recover"),
          "cameras": [CAMERAS[0], DRONE_PATH + "/" + CAMERAS[1], CAMERAS[2]],
          "propellers": [here(p[0]) for p in props],
@@ -130,9 +131,10 @@ def scenery():
 
 
 def message_line():
-    """The shared message line, a little higher than in the race: the heading read-out sits under it."""
+    """The shared message line, higher than in the race: between the styling buttons and the
+    heading read-out under it."""
     line = message.build(MESSAGE)
-    line["components"][0]["anchoredPosition"] = [0, -92]
+    line["components"][0]["anchoredPosition"] = [0, -72]
     return line
 
 
