@@ -5,11 +5,12 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/number_format.h"
+#include "platform/ui/shown_value.h"
 #include "platform/ui/text.h"
 
 void showGaugeNumber(Text* label, float value) {
-    if (label) label->text = formatNumber(value, "000");
+    // The pattern "000"'s text, built without a string per call.
+    if (label) showReadout(label->text, value, ReadoutFormat{0, 3, 0});
 }
 
 bool GaugeRangeGuard::accepts(const Component& owner, float span, const char* what) {
