@@ -118,6 +118,16 @@ private:
     // One per flight read-out label that shows the smoothed reading (the G
     // extremes are written only when they change).
     std::array<ShownNumber, 12> m_flightNumbers{};
+    // The pitch ladder's tilt (its own z angle) as sine and cosine, with the
+    // rotation they were read from: a ladder is hardly ever turned, and the
+    // angle read back from a rotation costs more than the rest of its block.
+    struct LadderTilt {
+        const void* ladder = nullptr;
+        Quaternion rotation;
+        float sine = 0;
+        float cosine = 1;
+    };
+    LadderTilt m_ladderTilt;
     // Systems (drone_hud_systems.cpp), in step order.
     void updateSystems(float dt);
     // What the systems' read-outs show, so a text is formatted only when its

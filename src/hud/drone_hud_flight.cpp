@@ -1,6 +1,7 @@
 #include "hud/drone_hud.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -119,17 +120,26 @@ void updateRoll(DroneHUD& hud, float eulerZ, ShownNumber& shown) {
     show(hud.horizonRollTxt.get(), shown, bank, kRollText);
 }
 
-void updatePitch(DroneHUD& hud, float eulerX, ShownNumber& shown) {
+// The sine and cosine of the ladder's tilt in radians, as read now.
+template <class Tilt>
+void readTilt(const RectTransform& ladder, Tilt& tilt) {
+    const Quaternion rotation = ladder.localRotation();
+    if (tilt.ladder == &ladder && std::memcmp(&tilt.rotation, &rotation, sizeof rotation) == 0) return;
+    const float angle = ladder.localEulerAngles().z * Mathf::kDeg2Rad;
+    tilt = {&ladder, rotation, std::sin(angle), std::cos(angle)};
+}
+
+template <class Tilt>
+void updatePitch(DroneHUD& hud, float eulerX, ShownNumber& shown, Tilt& tilt) {
     // Euler x is nose down positive, 0..360. Not wrapped: the shorter-way
     // step keeps the reading continuous near its last value (nose up 10
     // reads 10, not 370 or -350).
     hud.pitch = Mathf::lerpAngle(hud.pitch, hud.pitchOffSet - eulerX, hud.pitchFilterFactor);
     if (RectTransform* ladder = hud.horizonPitch.get()) {
         // Along the ladder's own vertical axis, which may be tilted.
-        const float tilt = ladder->localEulerAngles().z * Mathf::kDeg2Rad;
+        readTilt(*ladder, tilt);
         const float shift = hud.pitchAmplitude * hud.pitch;
-        ladder->setLocalPosition(
-            {hud.pitchXOffSet - shift * std::sin(tilt), shift * std::cos(tilt) + hud.pitchYOffSet, 0});
+        ladder->setLocalPosition({hud.pitchXOffSet - shift * tilt.sine, shift * tilt.cosine + hud.pitchYOffSet, 0});
     }
     show(hud.horizonPitchTxt.get(), shown, hud.pitch, kPitchText);
 }
@@ -226,7 +236,7 @@ void DroneHUD::updateFlightInstruments(float /*dt*/) {
     if (useHeading) updateHeading(*this, euler.y, shown[kHeadingNumber]);
     if (useTurnRate) updateTurnRate(*this, shown[kTurnRateNumber]);
     if (useRoll) updateRoll(*this, euler.z, shown[kRollNumber]);
-    if (usePitch) updatePitch(*this, euler.x, shown[kPitchNumber]);
+    if (usePitch) updatePitch(*this, euler.x, shown[kPitchNumber], m_ladderTilt);
     if (useAltitude) updateAltitude(*this, shown[kAltitudeNumber]);
     if (useSpeed) updateSpeed(*this, shown[kSpeedNumber], shown[kAbsSpeedNumber]);
     if (useVV) updateVerticalSpeed(*this, shown[kVerticalSpeedNumber]);
