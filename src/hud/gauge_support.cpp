@@ -1,7 +1,5 @@
 #include "hud/gauge_support.h"
 
-#include <cmath>
-
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -13,8 +11,7 @@ void showGaugeNumber(Text* label, float value) {
     if (label) showReadout(label->text, value, ReadoutFormat{0, 3, 0});
 }
 
-bool GaugeRangeGuard::accepts(const Component& owner, float span, const char* what) {
-    if (span != 0 && std::isfinite(span)) return true;
+bool GaugeRangeGuard::refuse(const Component& owner, const char* what) {
     if (!m_hasWarned) {
         m_hasWarned = true;
         const GameObject* object = owner.gameObject();
