@@ -9,21 +9,13 @@
 #include "platform/core/object_ref.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
-#include "telemetry/shown_value.h"
+#include "platform/ui/shown_value.h"
 
 class DisplayMsg;
 class Input;
 class PhysicsWorld;
 class RectTransform;
 class Rigidbody;
-
-// What one read-out label of the display shows last: its text is formatted
-// again only when the number, its format or the label itself changes.
-struct HudShownNumber {
-    const void* label = nullptr;
-    const void* format = nullptr;
-    double value = 0;
-};
 
 // The assisted drone's multi-function head-up display: one panel of
 // instruments recomputed once per fixed physics step from the motion of the
@@ -125,12 +117,22 @@ private:
     void updateFlightInstruments(float dt);
     // One per flight read-out label that shows the smoothed reading (the G
     // extremes are written only when they change).
-    std::array<HudShownNumber, 12> m_flightNumbers{};
+    std::array<ShownNumber, 12> m_flightNumbers{};
+    // The pitch ladder's tilt (its own z angle) as sine and cosine, with the
+    // rotation they were read from: a ladder is hardly ever turned, and the
+    // angle read back from a rotation costs more than the rest of its block.
+    struct LadderTilt {
+        const void* ladder = nullptr;
+        Quaternion rotation;
+        float sine = 0;
+        float cosine = 1;
+    };
+    LadderTilt m_ladderTilt;
     // Systems (drone_hud_systems.cpp), in step order.
     void updateSystems(float dt);
     // What the systems' read-outs show, so a text is formatted only when its
     // value could give another one.
-    ShownFixed m_engineShown, m_fuelShown, m_fuelFlowShown, m_temperatureShown;
+    ShownNumber m_engineShown, m_fuelShown, m_fuelFlowShown, m_temperatureShown;
     bool m_hasReportedNoFlaps = false;
 
     CachedService<Input> m_input;

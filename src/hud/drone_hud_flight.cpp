@@ -11,12 +11,12 @@
 #include "hud/pointer_indicator.h"
 #include "hud/roll_digit_indicator.h"
 #include "platform/core/game_object.h"
-#include "platform/core/number_format.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
 #include "platform/math/vector2.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shown_value.h"
 #include "platform/ui/text.h"
 
 // Every reading is smoothed once per physics step by its own factor (a
@@ -25,22 +25,17 @@
 
 namespace {
 
-// A read-out's number pattern and the width its label is padded to on the
-// left (0: not padded). Each label keeps to one of these, so the address
-// tells the formats apart.
-struct NumberText {
-    const char* pattern;
-    int width;
-};
-constexpr NumberText kHeadingText{"000", 0};
-constexpr NumberText kTurnRateText{"0", 0};
-constexpr NumberText kRollText{"00", 0};
-constexpr NumberText kPitchText{"0", 0};
-constexpr NumberText kSpeedText{"0", 5};   // altitude and both speeds
-constexpr NumberText kRateDecimalText{"0.0", 4};   // vertical and sideways speed
-constexpr NumberText kRateWholeText{"0", 3};
-constexpr NumberText kLoadText{"0.0", 3};
-constexpr NumberText kAngleText{"0", 3};   // angle of attack and sideslip
+// How each read-out writes its number. The labels show what the custom
+// patterns "000", "00", "0" and "0.0" gave, padded on the left to a width.
+constexpr ReadoutFormat kHeadingText{0, 3, 0};
+constexpr ReadoutFormat kTurnRateText{0, 1, 0};
+constexpr ReadoutFormat kRollText{0, 2, 0};
+constexpr ReadoutFormat kPitchText{0, 1, 0};
+constexpr ReadoutFormat kSpeedText{0, 1, 5};          // altitude and both speeds
+constexpr ReadoutFormat kRateDecimalText{1, 1, 4};    // vertical and sideways speed
+constexpr ReadoutFormat kRateWholeText{0, 1, 3};
+constexpr ReadoutFormat kLoadText{1, 1, 3};
+constexpr ReadoutFormat kAngleText{0, 1, 3};          // angle of attack and sideslip
 
 // The labels' places in DroneHUD::m_flightNumbers.
 enum FlightNumber : std::size_t {
@@ -59,17 +54,9 @@ enum FlightNumber : std::size_t {
     kFlightNumberCount
 };
 
-std::string numberText(double value, const NumberText& format) {
-    return padLeft(formatPattern(value, format.pattern), format.width);
-}
-
-// Writes `value` on `label` unless that label already shows it in that format.
-void show(Text* label, HudShownNumber& shown, double value, const NumberText& format) {
-    if (!label) return;
-    if (shown.label == label && shown.format == &format && std::memcmp(&shown.value, &value, sizeof value) == 0)
-        return;
-    shown = {label, &format, value};
-    label->text = numberText(value, format);
+// Writes `value` on `label` unless that label already shows its text.
+void show(Text* label, ShownNumber& shown, double value, const ReadoutFormat& format) {
+    if (label) shown.show(label->text, label, value, format);
 }
 
 template <class... Widget>
@@ -88,7 +75,7 @@ float signedAngle(Vector2 a, Vector2 b) { return Vector2::angle(a, b) * Mathf::s
 // `isRounded`, the step product in double so that 13 steps of 0.1 read
 // 1.3 rather than the float just above. A step of 0 (or one too small for
 // the value) has no quantised value: the reading is shown as it is.
-void showRate(Text* label, HudShownNumber& shown, float value, bool isRounded, bool isDecimal, float step) {
+void showRate(Text* label, ShownNumber& shown, float value, bool isRounded, bool isDecimal, float step) {
     double x = value;
     if (isRounded) {
         const float steps = std::round(value / step);   // halves away from zero
@@ -97,7 +84,7 @@ void showRate(Text* label, HudShownNumber& shown, float value, bool isRounded, b
     show(label, shown, x, isDecimal ? kRateDecimalText : kRateWholeText);
 }
 
-void updateHeading(DroneHUD& hud, float eulerY, HudShownNumber& shown) {
+void updateHeading(DroneHUD& hud, float eulerY, ShownNumber& shown) {
     const float target = hud.headingOffSet + hud.headingAmplitude * eulerY;
     // The shorter way through north; the rose and the tape take the
     // remainder as it is (-10 as well as 350), the digits and label 0..360.
@@ -109,7 +96,7 @@ void updateHeading(DroneHUD& hud, float eulerY, HudShownNumber& shown) {
     show(hud.headingTxt.get(), shown, shownHeading, kHeadingText);
 }
 
-void updateTurnRate(DroneHUD& hud, HudShownNumber& shown) {
+void updateTurnRate(DroneHUD& hud, ShownNumber& shown) {
     const Vector3& w = hud.angularSpeed;
     // The yaw rate plus a twentieth of the roll rate taken against it.
     const float target =
@@ -125,7 +112,7 @@ void updateTurnRate(DroneHUD& hud, HudShownNumber& shown) {
     show(hud.turnRateTxt.get(), shown, hud.turnRate, kTurnRateText);
 }
 
-void updateRoll(DroneHUD& hud, float eulerZ, HudShownNumber& shown) {
+void updateRoll(DroneHUD& hud, float eulerZ, ShownNumber& shown) {
     hud.roll = rem(Mathf::lerpAngle(hud.roll, eulerZ + hud.rollOffSet, hud.rollFilterFactor), 360);
     if (RectTransform* horizon = hud.horizonRoll.get())
         horizon->setLocalRotation(Quaternion::eulerZ(hud.rollAmplitude * hud.roll));
@@ -133,29 +120,38 @@ void updateRoll(DroneHUD& hud, float eulerZ, HudShownNumber& shown) {
     show(hud.horizonRollTxt.get(), shown, bank, kRollText);
 }
 
-void updatePitch(DroneHUD& hud, float eulerX, HudShownNumber& shown) {
+// The sine and cosine of the ladder's tilt in radians, as read now.
+template <class Tilt>
+void readTilt(const RectTransform& ladder, Tilt& tilt) {
+    const Quaternion rotation = ladder.localRotation();
+    if (tilt.ladder == &ladder && std::memcmp(&tilt.rotation, &rotation, sizeof rotation) == 0) return;
+    const float angle = ladder.localEulerAngles().z * Mathf::kDeg2Rad;
+    tilt = {&ladder, rotation, std::sin(angle), std::cos(angle)};
+}
+
+template <class Tilt>
+void updatePitch(DroneHUD& hud, float eulerX, ShownNumber& shown, Tilt& tilt) {
     // Euler x is nose down positive, 0..360. Not wrapped: the shorter-way
     // step keeps the reading continuous near its last value (nose up 10
     // reads 10, not 370 or -350).
     hud.pitch = Mathf::lerpAngle(hud.pitch, hud.pitchOffSet - eulerX, hud.pitchFilterFactor);
     if (RectTransform* ladder = hud.horizonPitch.get()) {
         // Along the ladder's own vertical axis, which may be tilted.
-        const float tilt = ladder->localEulerAngles().z * Mathf::kDeg2Rad;
+        readTilt(*ladder, tilt);
         const float shift = hud.pitchAmplitude * hud.pitch;
-        ladder->setLocalPosition(
-            {hud.pitchXOffSet - shift * std::sin(tilt), shift * std::cos(tilt) + hud.pitchYOffSet, 0});
+        ladder->setLocalPosition({hud.pitchXOffSet - shift * tilt.sine, shift * tilt.cosine + hud.pitchYOffSet, 0});
     }
     show(hud.horizonPitchTxt.get(), shown, hud.pitch, kPitchText);
 }
 
-void updateAltitude(DroneHUD& hud, HudShownNumber& shown) {
+void updateAltitude(DroneHUD& hud, ShownNumber& shown) {
     const float target = hud.altitudeOffSet + hud.altitudeAmplitude * hud.currentPosition.y;
     hud.altitude = Mathf::lerp(hud.altitude, target, hud.altitudeFilterFactor);
     feed(hud.altitude, hud.altitudeRollDigit, hud.altitudePointer);
     show(hud.altitudeTxt.get(), shown, hud.altitude, kSpeedText);
 }
 
-void updateSpeed(DroneHUD& hud, HudShownNumber& shownSpeed, HudShownNumber& shownTotal) {
+void updateSpeed(DroneHUD& hud, ShownNumber& shownSpeed, ShownNumber& shownTotal) {
     hud.speed = Mathf::lerp(hud.speed, hud.speedOffSet + hud.speedAmplitude * hud.relativeSpeed.z,
                             hud.speedFilterFactor);
     hud.absSpeed = Mathf::lerp(hud.absSpeed, hud.speedOffSet + hud.speedAmplitude * hud.absoluteSpeed.length(),
@@ -166,19 +162,19 @@ void updateSpeed(DroneHUD& hud, HudShownNumber& shownSpeed, HudShownNumber& show
     show(hud.absSpeedTxt.get(), shownTotal, Mathf::sign(hud.speed) * hud.absSpeed, kSpeedText);
 }
 
-void updateVerticalSpeed(DroneHUD& hud, HudShownNumber& shown) {
+void updateVerticalSpeed(DroneHUD& hud, ShownNumber& shown) {
     hud.vv = Mathf::lerp(hud.vv, hud.vvOffSet + hud.vvAmplitude * hud.absoluteSpeed.y, hud.vvFilterFactor);
     feed(hud.vv, hud.vvNeedle, hud.vvArrow, hud.vvRollDigit);
     showRate(hud.verticalSpeedTxt.get(), shown, hud.vv, hud.roundVV, hud.showDecimalVV, hud.roundFactorVV);
 }
 
-void updateHorizontalSpeed(DroneHUD& hud, HudShownNumber& shown) {
+void updateHorizontalSpeed(DroneHUD& hud, ShownNumber& shown) {
     hud.hv = Mathf::lerp(hud.hv, hud.hvOffSet + hud.hvAmplitude * hud.relativeSpeed.x, hud.hvFilterFactor);
     feed(hud.hv, hud.hvNeedle, hud.hvArrow);
     showRate(hud.horizontalSpeedTxt.get(), shown, hud.hv, hud.roundHV, hud.showDecimalHV, hud.roundFactorHV);
 }
 
-void updateLoad(DroneHUD& hud, Vector3 gravity, HudShownNumber& shown) {
+void updateLoad(DroneHUD& hud, Vector3 gravity, ShownNumber& shown) {
     // The acceleration along the object's up axis plus the centripetal part
     // of a pitching turn (pitch rate times forward speed); the gravity term
     // is not scaled by the gain. Without a tracked object there is no axis
@@ -195,15 +191,15 @@ void updateLoad(DroneHUD& hud, Vector3 gravity, HudShownNumber& shown) {
     // labels, so a remembered text could no longer be trusted.
     if (hud.gForce > hud.maxGForce) {
         hud.maxGForce = hud.gForce;
-        if (Text* label = hud.maxGForceTxt.get()) label->text = numberText(hud.maxGForce, kLoadText);
+        if (Text* label = hud.maxGForceTxt.get()) showReadout(label->text, hud.maxGForce, kLoadText);
     }
     if (hud.gForce < hud.minGForce) {
         hud.minGForce = hud.gForce;
-        if (Text* label = hud.minGForceTxt.get()) label->text = numberText(hud.minGForce, kLoadText);
+        if (Text* label = hud.minGForceTxt.get()) showReadout(label->text, hud.minGForce, kLoadText);
     }
 }
 
-void updateAlphaBeta(DroneHUD& hud, HudShownNumber& shownAlpha, HudShownNumber& shownBeta) {
+void updateAlphaBeta(DroneHUD& hud, ShownNumber& shownAlpha, ShownNumber& shownBeta) {
     const Vector3& v = hud.relativeSpeed;
     // Positive when the object moves below its nose line / slips to its right.
     hud.alpha = Mathf::lerp(hud.alpha, hud.alphaOffSet + hud.alphaAmplitude * signedAngle({v.z, v.y}, {1, 0}),
@@ -240,7 +236,7 @@ void DroneHUD::updateFlightInstruments(float /*dt*/) {
     if (useHeading) updateHeading(*this, euler.y, shown[kHeadingNumber]);
     if (useTurnRate) updateTurnRate(*this, shown[kTurnRateNumber]);
     if (useRoll) updateRoll(*this, euler.z, shown[kRollNumber]);
-    if (usePitch) updatePitch(*this, euler.x, shown[kPitchNumber]);
+    if (usePitch) updatePitch(*this, euler.x, shown[kPitchNumber], m_ladderTilt);
     if (useAltitude) updateAltitude(*this, shown[kAltitudeNumber]);
     if (useSpeed) updateSpeed(*this, shown[kSpeedNumber], shown[kAbsSpeedNumber]);
     if (useVV) updateVerticalSpeed(*this, shown[kVerticalSpeedNumber]);

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
+#include "platform/ui/shown_value.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_image.h"
@@ -41,8 +42,12 @@ void showGauge(RollDigitIndicator* digits, float digitsValue, PointerIndicator* 
     if (fill) fill->setFillAmount(fraction);
 }
 
-void showNumber(ShownFixed& shown, Text* label, float value, int decimals) {
-    if (label) shown.show(label->text, label, value, decimals);
+// Whole units, and the battery use per second with one decimal.
+constexpr ReadoutFormat kWholeText{0, 1, 0};
+constexpr ReadoutFormat kTenthsText{1, 1, 0};
+
+void showNumber(ShownNumber& shown, Text* label, float value, const ReadoutFormat& format) {
+    if (label) shown.show(label->text, label, value, format);
 }
 
 // The valid flap settings are 0..last; an empty list keeps the command at 0.
@@ -55,7 +60,7 @@ float enduranceMinutes(const DroneHudSystemsFields& s, float level) {
     return s.fuelMaxTime - level * level * (s.fuelMaxTime - s.fuelMinTime);
 }
 
-void runEngine(DroneHudSystemsFields& s, ShownFixed& shown) {
+void runEngine(DroneHudSystemsFields& s, ShownNumber& shown) {
     // The battery figure is the previous step's: the battery block runs later.
     if (s.useFuel && s.fuelReNormalized < kStoppedLevel) s.engineTarget = 0;
     s.engineTarget = Mathf::clamp01(std::fabs(s.engineTarget));
@@ -84,10 +89,10 @@ void runEngine(DroneHudSystemsFields& s, ShownFixed& shown) {
 
     showGauge(s.engineRollDigit.get(), s.engine, s.enginePointer.get(), s.engine, s.engineSliderUI.get(),
               s.engineFillUI.get(), ratio(s.engine, s.maxEngine));
-    showNumber(shown, s.engineTxt.get(), s.engine, 0);
+    showNumber(shown, s.engineTxt.get(), s.engine, kWholeText);
 }
 
-void runBattery(DroneHudSystemsFields& s, float dt, ShownFixed& fuelShown, ShownFixed& flowShown) {
+void runBattery(DroneHudSystemsFields& s, float dt, ShownNumber& fuelShown, ShownNumber& flowShown) {
     s.fuelFlow = 0;
     if (s.autoFuel && (s.fuelMaxTime > 0 || s.fuelMinTime > 0) && s.engine != 0) {
         const float minutes = enduranceMinutes(s, s.engineReNormalized);
@@ -106,11 +111,11 @@ void runBattery(DroneHudSystemsFields& s, float dt, ShownFixed& fuelShown, Shown
 
     showGauge(s.fuelRollDigit.get(), s.fuel, s.fuelPointer.get(), s.fuel, s.fuelSliderUI.get(), s.fuelFillUI.get(),
               ratio(s.fuel, s.maxFuel));
-    showNumber(fuelShown, s.fuelTxt.get(), s.fuel, 0);
+    showNumber(fuelShown, s.fuelTxt.get(), s.fuel, kWholeText);
     // 1 at full engine; fuelMinTime / fuelMaxTime at level 0.
     if (UiImage* fill = s.fuelFlowFillUI.get()) fill->setFillAmount(s.fuelFlow * s.fuelMinTime * 60 / dt);
     // Reading units used per second.
-    showNumber(flowShown, s.fuelFlowTxt.get(), s.fuelAmplitude * s.fuelFlow * s.fuelFlowAmplitude / dt, 1);
+    showNumber(flowShown, s.fuelFlowTxt.get(), s.fuelAmplitude * s.fuelFlow * s.fuelFlowAmplitude / dt, kTenthsText);
 }
 
 // Change of the normalised temperature T per minute.
@@ -127,7 +132,7 @@ float temperatureRate(const DroneHudSystemsFields& s, float t) {
     return s.tempFlow * (level - t);
 }
 
-void runTemperature(DroneHudSystemsFields& s, float dt, ShownFixed& shown) {
+void runTemperature(DroneHudSystemsFields& s, float dt, ShownNumber& shown) {
     float t = s.temperatureTarget;
     if (s.autoTemperature) t += dt * temperatureRate(s, t) / 60;
     s.temperatureTarget = Mathf::clamp01(t);
@@ -137,7 +142,7 @@ void runTemperature(DroneHudSystemsFields& s, float dt, ShownFixed& shown) {
     // The temperature pointer takes the fraction: scenes scale it so.
     showGauge(s.temperatureRollDigit.get(), s.temperature, s.temperaturePointer.get(), fraction,
               s.temperatureSliderUI.get(), s.temperatureFillUI.get(), fraction);
-    showNumber(shown, s.temperatureTxt.get(), s.temperature, 0);
+    showNumber(shown, s.temperatureTxt.get(), s.temperature, kWholeText);
 }
 
 void runFlaps(DroneHudSystemsFields& s) {

@@ -1,19 +1,17 @@
 #include "hud/gauge_support.h"
 
-#include <cmath>
-
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/number_format.h"
+#include "platform/ui/shown_value.h"
 #include "platform/ui/text.h"
 
 void showGaugeNumber(Text* label, float value) {
-    if (label) label->text = formatNumber(value, "000");
+    // The pattern "000"'s text, built without a string per call.
+    if (label) showReadout(label->text, value, ReadoutFormat{0, 3, 0});
 }
 
-bool GaugeRangeGuard::accepts(const Component& owner, float span, const char* what) {
-    if (span != 0 && std::isfinite(span)) return true;
+bool GaugeRangeGuard::refuse(const Component& owner, const char* what) {
     if (!m_hasWarned) {
         m_hasWarned = true;
         const GameObject* object = owner.gameObject();

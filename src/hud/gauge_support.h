@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -28,9 +29,13 @@ class GaugeRangeGuard {
 public:
     // True when `span` gives a finite gain. Otherwise warns, the first time
     // only, naming the widget's object and `what` ("maxValue equals minValue").
-    bool accepts(const Component& owner, float span, const char* what);
+    // Inline: every gauge asks on every value it is given.
+    bool accepts(const Component& owner, float span, const char* what) {
+        return (span != 0 && std::isfinite(span)) || refuse(owner, what);
+    }
 
 private:
+    bool refuse(const Component& owner, const char* what);
     bool m_hasWarned = false;
 };
 

@@ -32,10 +32,7 @@ void NeedleIndicator::setValue(float v) {
         float angle = valueOffSet + angleOffSet + factor * v * (maxAngle - minAngle) / (maxValue - minValue);
         if (clampAngle) angle = clampGauge(angle, minAngle, maxAngle);
         currentAngle = angle;
-        if (RectTransform* r = needle.get()) {
-            const Vector3 e = r->localEulerAngles();
-            r->setLocalEulerAngles({e.x, e.y, currentAngle});
-        }
+        if (RectTransform* r = needle.get()) r->setLocalEulerZ(currentAngle);
     }
     showGaugeNumber(valueTxt.get(), value);
 }

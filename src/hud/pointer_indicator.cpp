@@ -45,10 +45,7 @@ void PointerIndicator::setValue(float v) {
         currentAngle = minAngle + angleOffSet + APV * factorAngle * value;
         if (clampAngle)
             currentAngle = clampGauge(currentAngle, std::min(minAngle, maxAngle), std::max(minAngle, maxAngle));
-        if (RectTransform* r = pointer.get()) {
-            const Vector3 e = r->localEulerAngles();
-            r->setLocalEulerAngles({e.x, e.y, currentAngle});
-        }
+        if (RectTransform* r = pointer.get()) r->setLocalEulerZ(currentAngle);
     }
     showGaugeNumber(valueTxt.get(), value);
     if (sendValueTo)

@@ -2,7 +2,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/math/vector3.h"
-#include "telemetry/shown_value.h"
+#include "platform/ui/shown_value.h"
 
 class Rigidbody;
 class Text;

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
-#include "telemetry/shown_value.h"
+#include "platform/ui/shown_value.h"
 
 class Rigidbody;
 class Text;
@@ -20,7 +20,7 @@ public:
     void lateUpdate() override;
 
 private:
-    // Not a ShownFixed: at flying speeds the hundredths change nearly every
+    // Not a ShownNumber: at flying speeds the hundredths change nearly every
     // frame, so a range of the text shown would rarely be of use.
     ShownValue<float> m_shown;
 };

@@ -3,7 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
-#include "telemetry/shown_value.h"
+#include "platform/ui/shown_value.h"
 
 class DroneMovementScript;
 class GameObject;
@@ -30,7 +30,7 @@ public:
     void lateUpdate() override;
 
 private:
-    ShownFixed m_frontText, m_sideText;
+    ShownNumber m_frontText, m_sideText;
     ShownValue<float> m_frontVisual, m_sideVisual;
     // The tracked object's flight model as last looked up (none: looked up each frame).
     Ref<DroneMovementScript> m_trackedDrone;

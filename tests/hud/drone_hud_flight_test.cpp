@@ -225,6 +225,23 @@ INSTANTIATE_TEST_SUITE_P(
                       PitchCase{"ATiltedLadderSlidesSideways", 10, 90, 0, 0, 10, {84, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The ladder's tilt is read again whenever it is turned between steps.
+TEST_F(DroneHudFlight, ALadderTurnedInFlightSlidesAlongItsNewAxis) {
+    turnTo({-10, 0, 0});
+    DroneHUD* hud = ready();
+    hud->pitch = 10;
+    stepFrames(1);
+    EXPECT_NEAR(hud->horizonPitch->localPosition().x, 0, 1e-3f);
+    EXPECT_NEAR(hud->horizonPitch->localPosition().y, -84, 1e-3f);
+    for (float tilt : {90.0f, -90.0f, 0.0f}) {
+        hud->horizonPitch->setLocalEulerAngles({0, 0, tilt});
+        stepFrames(1);
+        const Vector3 at = hud->horizonPitch->localPosition();
+        EXPECT_NEAR(at.x, tilt == 0 ? 0 : (tilt > 0 ? 84 : -84), 1e-3f) << tilt;
+        EXPECT_NEAR(at.y, tilt == 0 ? -84 : 0, 1e-3f) << tilt;
+    }
+}
+
 TEST_F(DroneHudFlight, HeldNoseUpPitchConvergesWithoutWrapping) {
     turnTo({-10, 0, 0});
     DroneHUD* hud = ready();

@@ -1,6 +1,8 @@
 #include "platform/ui/rect_transform.h"
 
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -12,6 +14,14 @@ namespace {
 
 Vector2 lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 Vector2 xy(Vector3 v) { return {v.x, v.y}; }
+
+// By the bits: -0 is another value than 0 to whoever reads it back, and a
+// NaN written again is no change.
+template <class Value>
+bool isSameBits(const Value& a, const Value& b) {
+    static_assert(std::is_trivially_copyable_v<Value>);
+    return std::memcmp(&a, &b, sizeof(Value)) == 0;
+}
 
 }  // namespace
 
@@ -246,15 +256,35 @@ Vector3 RectTransform::localPosition() const {
     return transform().localPosition();
 }
 void RectTransform::setLocalPosition(Vector3 position) {
-    transform().setLocalPosition(position);
+    // A direct write waiting to be taken up is taken up all the same, against
+    // the rectangles of this moment, as the write would have had it.
+    if (!isSameBits(position, transform().localPosition())) transform().setLocalPosition(position);
     adopt();
 }
 Quaternion RectTransform::localRotation() const { return transform().localRotation(); }
-void RectTransform::setLocalRotation(Quaternion rotation) { transform().setLocalRotation(rotation); }
+void RectTransform::setLocalRotation(Quaternion rotation) {
+    // The Transform keeps the rotation normalised: that is what it would hold.
+    if (isSameBits(rotation.normalized(), transform().localRotation())) return;
+    transform().setLocalRotation(rotation);
+}
 Vector3 RectTransform::localEulerAngles() const { return transform().localEulerAngles(); }
-void RectTransform::setLocalEulerAngles(Vector3 degrees) { transform().setLocalEulerAngles(degrees); }
+void RectTransform::setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::euler(degrees)); }
+void RectTransform::setLocalEulerZ(float zDegrees) {
+    const Quaternion now = transform().localRotation();
+    // Without an x or a y part (either zero's sign) the Euler x and y read
+    // back as exactly +0, and euler(0, 0, z) is eulerZ(z) to the bit. A NaN
+    // part compares unequal and takes the general way.
+    if (now.x == 0 && now.y == 0) {
+        setLocalRotation(Quaternion::eulerZ(zDegrees));
+        return;
+    }
+    const Vector3 e = now.eulerAngles();
+    setLocalRotation(Quaternion::euler(e.x, e.y, zDegrees));
+}
 Vector3 RectTransform::localScale() const { return transform().localScale(); }
-void RectTransform::setLocalScale(Vector3 scale) { transform().setLocalScale(scale); }
+void RectTransform::setLocalScale(Vector3 scale) {
+    if (!isSameBits(scale, transform().localScale())) transform().setLocalScale(scale);
+}
 Vector3 RectTransform::position() const {
     freshen();
     return transform().position();

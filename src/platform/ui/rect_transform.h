@@ -65,12 +65,20 @@ public:
     Rect rectWithin(const Rect& parentRect) const;
 
     // The Transform, for code that holds the rectangle rather than the object.
+    // A setter given what the Transform already holds writes nothing, so it
+    // tells neither the layout nor the readers of the Transform's changes: a
+    // panel sets its gauges every step, mostly to where they already are.
     Vector3 localPosition() const;
     void setLocalPosition(Vector3 position);
     Quaternion localRotation() const;
     void setLocalRotation(Quaternion rotation);
     Vector3 localEulerAngles() const;
     void setLocalEulerAngles(Vector3 degrees);
+    // Turns the element about its z axis to `zDegrees`, keeping its other two
+    // Euler angles: to the bit what setLocalEulerAngles({e.x, e.y, zDegrees})
+    // does with e = localEulerAngles(), without reading the angles back from
+    // an element that is turned about z alone (a dial's needle).
+    void setLocalEulerZ(float zDegrees);
     Vector3 localScale() const;
     void setLocalScale(Vector3 scale);
     // World pose; on a screen-space canvas the world position is in screen pixels.

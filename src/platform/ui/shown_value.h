@@ -104,28 +104,38 @@ private:
     float m_high = 0;
 };
 
-// A one-number read-out with `decimals` decimals on a label: formats and
-// sets the text only when the value could give another text than the one
-// shown last on that label.
-class ShownFixed {
+// How a read-out writes its number: rounded to `decimals` decimals as
+// formatFixed rounds, the whole part filled with zeros in front to
+// `wholeDigits` digits, then padded with spaces on the left to `width`
+// characters (0: not padded). These are padLeft(formatPattern(value, P),
+// width) for the patterns P "0", "00", "000" (the whole digits) and "0.0"
+// (one decimal), to the byte, built without the pattern's strings.
+struct ReadoutFormat {
+    int decimals = 0;
+    int wholeDigits = 1;
+    int width = 0;
+
+    friend bool operator==(const ReadoutFormat&, const ReadoutFormat&) = default;
+};
+
+// Sets `text` to `value` in `format`, written in place and only where it
+// differs. NaN and the infinities are written as formatFixed writes them,
+// without zeros in front.
+void showReadout(std::string& text, double value, const ReadoutFormat& format);
+
+// A one-number read-out on a label: formats and sets the text only when the
+// value could give another text than the one shown last on that label in
+// that format, that is when it is not the value shown last and (for a value
+// that is a float) lies outside the range of floats that give the shown text
+// (FixedTextRange). Whoever else writes the label's text must show through
+// this too, or the next value may be skipped although the text is another.
+class ShownNumber {
 public:
-    void show(std::string& text, const void* label, float value, int decimals) {
-        if (label == m_label && decimals == m_decimals && m_range.holds(value)) return;
-        char buffer[kMaxFloatFixedText];
-        const std::string_view shown(buffer, static_cast<std::size_t>(writeFixed(buffer, value, decimals) - buffer));
-        const bool isSame = label == m_label && decimals == m_decimals && text == shown;
-        m_label = label;
-        m_decimals = decimals;
-        if (isSame) {
-            m_range.cover(shown, decimals);
-            return;
-        }
-        text.assign(shown);
-        m_range.clear();
-    }
+    void show(std::string& text, const void* label, double value, const ReadoutFormat& format);
 
 private:
     const void* m_label = nullptr;
-    int m_decimals = -1;
+    ReadoutFormat m_format{-1, 0, 0};
+    double m_value = 0;
     FixedTextRange m_range;
 };
