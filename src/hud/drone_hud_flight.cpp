@@ -71,6 +71,16 @@ float rem(float x, float m) { return Mathf::truncRemainder(x, m); }
 // of their 2-D cross product, zero counting positive.
 float signedAngle(Vector2 a, Vector2 b) { return Vector2::angle(a, b) * Mathf::sign(a.x * b.y - a.y * b.x); }
 
+// Below this speed (units per second) the direction of motion is noise: a
+// hovering body drifts by millimetres a second in every direction, and the
+// angle of attack and sideslip would swing through ±90 degrees at rest.
+// The direction counts as none, as for a body standing still.
+constexpr float kStillSpeed = 0.05f;
+
+float motionAngle(Vector2 motion, Vector2 reference) {
+    return motion.length() < kStillSpeed ? 0.0f : signedAngle(motion, reference);
+}
+
 // The climb and sideways rate read-outs: quantised to steps of `step` when
 // `isRounded`, the step product in double so that 13 steps of 0.1 read
 // 1.3 rather than the float just above. A step of 0 (or one too small for
@@ -202,9 +212,9 @@ void updateLoad(DroneHUD& hud, Vector3 gravity, ShownNumber& shown) {
 void updateAlphaBeta(DroneHUD& hud, ShownNumber& shownAlpha, ShownNumber& shownBeta) {
     const Vector3& v = hud.relativeSpeed;
     // Positive when the object moves below its nose line / slips to its right.
-    hud.alpha = Mathf::lerp(hud.alpha, hud.alphaOffSet + hud.alphaAmplitude * signedAngle({v.z, v.y}, {1, 0}),
+    hud.alpha = Mathf::lerp(hud.alpha, hud.alphaOffSet + hud.alphaAmplitude * motionAngle({v.z, v.y}, {1, 0}),
                             hud.alphaFilterFactor);
-    hud.beta = Mathf::lerp(hud.beta, hud.betaOffSet + hud.betaAmplitude * signedAngle({v.x, v.z}, {0, 1}),
+    hud.beta = Mathf::lerp(hud.beta, hud.betaOffSet + hud.betaAmplitude * motionAngle({v.x, v.z}, {0, 1}),
                            hud.betaFilterFactor);
     if (hud.useGlidePath) {
         if (RectTransform* marker = hud.glidePath.get()) {

@@ -469,6 +469,8 @@ TEST_P(AlphaBetaBlock, MeasuresTheMotionAgainstTheNose) {
 INSTANTIATE_TEST_SUITE_P(
     DroneHudFlight, AlphaBetaBlock,
     ::testing::Values(AlphaBetaCase{"AtRestBothAreZero", {0, 0, 0}, 0, 0, "  0", "  0"},
+                      // A hover's drift of centimetres a second has no direction worth showing.
+                      AlphaBetaCase{"AHoversDriftIsNoMotion", {0.02f, -0.03f, 0.01f}, 0, 0, "  0", "  0"},
                       AlphaBetaCase{"SinkingStraightDownIsPlusNinety", {0, -2, 0}, 90, 0, " 90", "  0"},
                       AlphaBetaCase{"ForwardAndDownAtFortyFive", {0, -3, 3}, 45, 0, " 45", "  0"},
                       AlphaBetaCase{"ClimbingStraightUpIsMinusNinety", {0, 2, 0}, -90, 0, "-90", "  0"},
