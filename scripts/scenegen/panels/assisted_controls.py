@@ -2,6 +2,7 @@
 
 Flight buttons stand in a column at the right edge, above the pitch-and-roll
 stick of a phone; the display's styling switches in a row at the top left."""
+from .help_panel import rows as help_rows
 from ..slider import slider, value_call
 from ..widgets import ACCENT, DIM, WHITE, button, call, label, panel_image, rect, ui
 
@@ -85,21 +86,9 @@ def styling_buttons(hud_full):
 
 
 def help_panel(at):
-    row = 30
     top = -104
-    rows = []
-    for i, (keys, action) in enumerate(HELP_ROWS):
-        y = top - i * row
-        rows.append(label("Key %d" % i, keys, rect((0, 1), (0, 1), (36, y), (260, row)), 21, ACCENT, "MiddleLeft",
-                          True, outline=False, horizontalOverflow="Overflow"))
-        rows.append(label("Action %d" % i, action, rect((0, 1), (0, 1), (300, y), (460, row)), 21, WHITE,
-                          "MiddleLeft", outline=False, horizontalOverflow="Overflow"))
-    for i, (keys, action) in enumerate(PAD_ROWS):
-        y = top - i * row
-        rows.append(label("Pad %d" % i, keys, rect((0, 1), (0, 1), (800, y), (200, row)), 21, ACCENT, "MiddleLeft",
-                          True, outline=False, horizontalOverflow="Overflow"))
-        rows.append(label("Pad Action %d" % i, action, rect((0, 1), (0, 1), (1000, y), (260, row)), 21, WHITE,
-                          "MiddleLeft", outline=False, horizontalOverflow="Overflow"))
+    rows = (help_rows("Key", HELP_ROWS, 36, 260, 300, 460, top, 30) +
+            help_rows("Pad", PAD_ROWS, 800, 200, 1000, 260, top, 30))
     goal = ("Arcade holds the height at mid throttle and levels itself; FlyByWire levels itself but needs "
             "the throttle; Manual leaves everything to you. Land on the pads, keep out of the red hazard "
             "zone (it breaks the propellers) and watch the battery.")

@@ -29,23 +29,23 @@ HELP_PAD = [
 ]
 
 
+def rows(prefix, table, x, key_width, action_x, action_width, top, row=29):
+    """One key label and one action label per row of `table`, from `top` down (names prefix + " 3" etc.)."""
+    labels = []
+    for i, (keys, action) in enumerate(table):
+        y = top - i * row
+        labels.append(label("%s %d" % (prefix, i), keys, rect((0, 1), (0, 1), (x, y), (key_width, row)), 21, ACCENT,
+                            "MiddleLeft", True, outline=False, horizontalOverflow="Overflow"))
+        labels.append(label("%s %d" % ("Action" if prefix == "Key" else prefix + " Action", i), action,
+                            rect((0, 1), (0, 1), (action_x, y), (action_width, row)), 21, WHITE, "MiddleLeft",
+                            outline=False, horizontalOverflow="Overflow"))
+    return labels
+
+
 def build(at, extra_line, panel_y=42):
     """The controls, one row per key; sized to sit between the top and bottom HUD panels."""
-    row = 29
     top = -116
-    rows = []
-    for i, (keys, action) in enumerate(HELP_KEYS):
-        y = top - i * row
-        rows.append(label("Key %d" % i, keys, rect((0, 1), (0, 1), (36, y), (300, row)), 21, ACCENT, "MiddleLeft",
-                          True, outline=False, horizontalOverflow="Overflow"))
-        rows.append(label("Action %d" % i, action, rect((0, 1), (0, 1), (330, y), (440, row)), 21, WHITE,
-                          "MiddleLeft", outline=False, horizontalOverflow="Overflow"))
-    for i, (keys, action) in enumerate(HELP_PAD):
-        y = top - i * row
-        rows.append(label("Pad %d" % i, keys, rect((0, 1), (0, 1), (800, y), (170, row)), 21, ACCENT, "MiddleLeft",
-                          True, outline=False, horizontalOverflow="Overflow"))
-        rows.append(label("Pad Action %d" % i, action, rect((0, 1), (0, 1), (960, y), (300, row)), 21, WHITE,
-                          "MiddleLeft", outline=False, horizontalOverflow="Overflow"))
+    labels = rows("Key", HELP_KEYS, 36, 300, 330, 440, top) + rows("Pad", HELP_PAD, 800, 170, 960, 300, top)
     return ui(at.name, rect((0.5, 0.5), (0.5, 0.5), (40, panel_y), (1280, 580)),
               [panel_image([0.02, 0.03, 0.06, 0.9])], [
                   label("Title", "CONTROLS", rect((0, 1), (0, 1), (36, -20), (400, 48)), 34, ACCENT, bold=True,
@@ -57,7 +57,7 @@ def build(at, extra_line, panel_y=42):
                   label("PadCaption", "CONTROLLER", rect((0, 1), (0, 1), (800, -78), (300, 30)), 20, DIM,
                         bold=True, outline=False),
                   label("Goal", extra_line, rect((0, 0), (0, 0), (800, 30), (440, 250)), 21, WHITE, outline=False),
-              ] + rows, active=False)
+              ] + labels, active=False)
 
 
 def hint():
