@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bare_engine.h"
 #include "hud/arrow_indicator.h"
 #include "hud/compass_bar.h"
 #include "hud/drone_hud.h"
@@ -49,14 +50,7 @@ struct AssistedWorld {
     float time = 0;
 
     explicit AssistedWorld(bool withHud) {
-        EngineOptions options;
-        options.clock = std::make_unique<FixedClock>(kStep);
-        auto folder = std::filesystem::temp_directory_path() / "dronesim-bench";
-        options.folders = UserFolders::at(folder / "documents", folder / "data");
-        options.logToConsole = false;
-        options.isHeadless = true;
-        engine = std::make_unique<Engine>(std::move(options));
-        engine->time().setFixedDeltaTime(kStep);
+        engine = bench::bareEngine(kStep);
         physics = engine->addService(std::make_unique<PhysicsWorld>());
         engine->addService(std::make_unique<NullRenderer>());
         engine->addService(std::make_unique<UiSystem>(*engine));

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bare_engine.h"
 #include "assisted/drone_main_script.h"
 #include "hud/drone_hud.h"
 #include "platform/core/engine.h"
@@ -46,14 +47,7 @@ struct DroneWorld {
     float time = 0;
 
     DroneWorld() {
-        EngineOptions options;
-        options.clock = std::make_unique<FixedClock>(kStep);
-        auto folder = std::filesystem::temp_directory_path() / "dronesim-bench";
-        options.folders = UserFolders::at(folder / "documents", folder / "data");
-        options.logToConsole = false;
-        options.isHeadless = true;
-        engine = std::make_unique<Engine>(std::move(options));
-        engine->time().setFixedDeltaTime(kStep);
+        engine = bench::bareEngine(kStep);
         physics = engine->addService(std::make_unique<PhysicsWorld>());
         auto* input = engine->addService(std::make_unique<Input>(engine->log()));
         auto* script = input->addDevice(std::make_unique<ScriptedInput>());
