@@ -14,7 +14,7 @@ HELP_ROWS = [
     ("W / S", "pitch: nose down (forward) / nose up"),
     ("A / D", "roll left / right"),
     ("Q / E", "turn left / right"),
-    ("R  (F cuts)", "throttle: hold R to climb, F cuts it"),
+    ("R  (F cuts)", "throttle: hold R to climb, let go to sink"),
     ("Space", "recover: upright, unblocked"),
     ("Backspace", "mode: Manual, FlyByWire, Arcade"),
     ("C", "next camera: chase, cockpit, ground"),
