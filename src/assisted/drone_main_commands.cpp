@@ -29,7 +29,7 @@ void DroneMainScript::recoverAttitude() {
         body->drag = linearDrag;
         body->angularDrag = angDrag;
     }
-    if (DroneHUD* hud = droneHUD.get()) {
+    if (DroneHUD* hud = shownDisplay()) {
         if (hud->fuelTarget <= kEmptyBattery) {
             hud->fuelTarget = kEmergencyCharge;
             // A reading run down to exactly 0 counts as empty, and the frame
@@ -73,7 +73,7 @@ void DroneMainScript::changeCamera() {
 }
 
 void DroneMainScript::setBattery(float value, bool useFilter) {
-    DroneHUD* hud = droneHUD.get();
+    DroneHUD* hud = shownDisplay();
     if (!hud) return;
     hud->fuelTarget = Mathf::clamp01(value);
     if (!useFilter) hud->fuel = hud->fuelTarget * hud->fuelAmplitude;

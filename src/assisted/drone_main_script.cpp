@@ -261,8 +261,15 @@ void DroneMainScript::probeGround() {
     isGrounded = hit && hit->gameObject != gameObject() && hit->gameObject->parent() != gameObject();
 }
 
+DroneHUD* DroneMainScript::shownDisplay() const {
+    DroneHUD* own = droneHUD.get();
+    if (!own || own->gameObject()->activeInHierarchy()) return own;
+    DroneHUD* shown = DroneHUD::current.get();
+    return shown && shown->gameObject()->activeInHierarchy() ? shown : own;
+}
+
 void DroneMainScript::watchDisplay() {
-    DroneHUD* hud = droneHUD.get();
+    DroneHUD* hud = shownDisplay();
     if (!hud) return;
     if (hud->autoFuel) {
         hud->fuelMaxTime = batteryMaxTime;

@@ -244,6 +244,10 @@ private:
     void applyFlyByWire(float mass, float weight, float throttle, float stepSeconds);
     void applyTurbulence(float mass);
     void showAll(const std::string& msg, float seconds);
+    // The display the battery and engine live in: droneHUD while it shows,
+    // else the layout that took over its readings (a hand-over hides the
+    // other layout, whose step then stands still).
+    DroneHUD* shownDisplay() const;
     void bump(const AudioClipPtr& clip, const std::string& msg);
     // The engine's services, or null in an engine without them.
     Input* input() const;

@@ -186,6 +186,32 @@ TEST_F(DroneControl, OutOfBatteriesIsShownOnceAndBlocks) {
     EXPECT_EQ(hud->engineTarget, 0);
 }
 
+// The player switches to the minimal layout: the full one the drone names
+// is hidden and stands still, so the battery and engine must follow the
+// layout that shows, or an empty battery would never stop the drone.
+TEST_F(DroneControl, TheDroneFeedsTheLayoutThatTookOver) {
+    DroneHUD* full = makeDisplay([](DroneHUD&) {});
+    GameObject* minimalLayout = create("MinimalLayout");
+    minimalLayout->setActive(false);
+    GameObject* panel = create("Minimal", minimalLayout);
+    panel->addComponent<RectTransform>();
+    DroneHUD* minimal = panel->addComponent<DroneHUD>();
+    makeDrone([&](DroneMainScript& d) { d.droneHUD = full; });
+    stepFrames(2);
+    minimalLayout->setActive(true);
+    ASSERT_EQ(DroneHUD::current.get(), minimal);
+    ASSERT_FALSE(full->gameObject()->activeInHierarchy());
+
+    hold(KeyCode::R);
+    stepFrames(3);   // the engine reads the channels of the frame before
+    EXPECT_GT(minimal->engineTarget, 0.3f) << "the engine gauge that shows follows the throttle";
+    drone->setBattery(0, false);
+    EXPECT_FLOAT_EQ(minimal->fuelTarget, 0);
+    stepFrames(1);
+    EXPECT_TRUE(drone->isBlocked);
+    EXPECT_EQ(shown(), "Out of Batteries!");
+}
+
 struct SpinCase {
     const char* name;
     bool isTwoWay;
