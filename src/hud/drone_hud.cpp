@@ -444,29 +444,26 @@ void forEachBelow(const RectTransform* panel, Apply apply) {
     if (!panel) return;
     for (Widget* w : panel->gameObject()->getComponentsInChildren<Widget>(true)) apply(*w);
 }
+
+// The palette widgets' rule: -1 toggles, any other index picks that colour.
+template <class Palette>
+void pickColor(const RectTransform* panel, int index) {
+    forEachBelow<Palette>(panel, [index](Palette& p) {
+        if (index == -1)
+            p.toogleColor();
+        else
+            p.setColor(index);
+    });
+}
 }  // namespace
 
 void DroneHUD::setTextOutline(bool active) {
     forEachBelow<Outline>(mainPanel.get(), [active](Outline& o) { o.setEnabled(active); });
 }
 
-void DroneHUD::setGaugesColor(int index) {
-    forEachBelow<ColorImg>(mainPanel.get(), [index](ColorImg& c) {
-        if (index == -1)
-            c.toogleColor();
-        else
-            c.setColor(index);
-    });
-}
+void DroneHUD::setGaugesColor(int index) { pickColor<ColorImg>(mainPanel.get(), index); }
 
-void DroneHUD::setTextColor(int index) {
-    forEachBelow<ColorTxt>(mainPanel.get(), [index](ColorTxt& c) {
-        if (index == -1)
-            c.toogleColor();
-        else
-            c.setColor(index);
-    });
-}
+void DroneHUD::setTextColor(int index) { pickColor<ColorTxt>(mainPanel.get(), index); }
 
 void DroneHUD::setBackgroundBlack(bool black) {
     forEachBelow<ToogleImg>(mainPanel.get(), [black](ToogleImg& t) {
