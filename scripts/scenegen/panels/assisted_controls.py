@@ -27,7 +27,8 @@ HELP_ROWS = [
 
 PAD_ROWS = [
     ("Left stick", "pitch and roll"),
-    ("Right stick", "up: throttle (centre: hover), sideways: turn"),
+    ("Right stick", "throttle and turn"),
+    ("  its centre", "hover (in Arcade)"),
     ("Button 1 / 2 / 3", "recover / mode / camera"),
 ]
 
@@ -101,5 +102,5 @@ def help_panel(at):
               outline=False),
         label("Pad Caption", "CONTROLLER", rect((0, 1), (0, 1), (800, -70), (300, 30)), 20, DIM, bold=True,
               outline=False),
-        label("Goal", goal, rect((0, 1), (0, 1), (800, -180), (440, 300)), 21, WHITE, outline=False),
+        label("Goal", goal, rect((0, 1), (0, 1), (800, -236), (440, 260)), 21, WHITE, outline=False),
     ] + rows, active=False)
