@@ -181,8 +181,10 @@ void WaypointRenderer::gatherCurve() {
         for (const auto* list : {&m_startingPoints, &m_middlePoints, &m_endingPoints})
             for (const Ref<GameObject>& anchor : *list)
                 if (GameObject* object = anchor.get()) m_watch.follow(*object);
-        // Writes before the watch began are seen by no version: read every anchor.
+        // New lists: writes before the watch began are seen by no version, so
+        // every anchor is read, and where the anchors lie is looked at again.
         m_isRead = false;
+        m_isPlaceNoted = false;
     }
     noteWhereAnchorsLie();
     m_amountOfFullPaths = static_cast<int>(m_startingPoints.size());
@@ -220,14 +222,13 @@ void WaypointRenderer::gatherCurve() {
     }
     const std::size_t count = 3 * m_startingPoints.size();
     const std::uint64_t writes = m_watch.version();
-    const bool isKept = m_isRead && m_readListsVersion == m_listsVersion && m_anchors.size() == count;
+    const bool isKept = m_isRead && m_anchors.size() == count;
     // With the lists kept and no followed anchor written, every position read stands.
     if (!isKept || writes != m_readWrites) {
         if (!isKept) {
             // A count no transform has, so every anchor is read.
             m_anchors.assign(count, Vector3{});
             m_anchorCounts.assign(count, std::numeric_limits<std::uint64_t>::max());
-            m_readListsVersion = m_listsVersion;
         }
         // Only anchors whose transforms were written (or an ancestor's) are
         // composed again; an equal count means an equal world position.
@@ -248,16 +249,16 @@ void WaypointRenderer::gatherCurve() {
 }
 
 void WaypointRenderer::noteWhereAnchorsLie() {
-    // Looked at again only when the lists or the tree below changed: an
-    // anchor leaving changes the latter, and the line may then follow it.
+    // Looked at again only when the lists (gatherCurve clears m_isPlaceNoted
+    // then) or the tree below changed: an anchor leaving changes the latter,
+    // and the line may then follow it.
     const std::uint64_t below = gameObject()->subtreeVersion();
-    if (m_isPlaceNoted && m_placeNotedLists == m_listsVersion && m_placeNotedBelow == below) return;
+    if (m_isPlaceNoted && m_placeNotedBelow == below) return;
     m_areAnchorsOwn = true;
     for (const auto* list : {&m_startingPoints, &m_middlePoints, &m_endingPoints})
         for (const Ref<GameObject>& anchor : *list)
             if (const GameObject* object = anchor.get(); object && !gameObject()->isAncestorOf(*object))
                 m_areAnchorsOwn = false;
-    m_placeNotedLists = m_listsVersion;
     m_placeNotedBelow = below;
     m_isPlaceNoted = true;
 }

@@ -100,10 +100,9 @@ private:
     std::vector<Vector3> m_anchors;
     // Per entry of m_anchors, the change count of the transform it was read
     // from: an equal count means an unchanged world position, so only the
-    // anchors that moved are composed again. Valid for the lists of
-    // m_readListsVersion.
+    // anchors that moved are composed again. Valid while m_isRead, which
+    // the watch's restart for new lists clears.
     std::vector<std::uint64_t> m_anchorCounts;
-    std::uint64_t m_readListsVersion = 0;
     std::uint64_t m_readWrites = 0;
     bool m_isRead = false;
     // Whether m_drawnAnchors still equals m_anchors, so an unchanged gather
@@ -124,13 +123,14 @@ private:
     std::uint64_t m_listsVersion = 0;
     RefreshKey m_refreshedAt;
     bool m_isRefreshed = false;
-    // Follows the anchors of the lists of m_listsVersion (its set's name).
+    // Follows the anchors of the lists of m_listsVersion (its set's name):
+    // a followed set other than m_listsVersion is how the gather tells that
+    // the lists changed.
     AnchorWatch m_watch;
     // Whether every listed anchor lies below this object, as of the lists
-    // of m_placeNotedLists and this object's subtree version m_placeNotedBelow.
+    // followed and this object's subtree version m_placeNotedBelow.
     bool m_areAnchorsOwn = true;
     bool m_isPlaceNoted = false;
-    std::uint64_t m_placeNotedLists = 0;
     std::uint64_t m_placeNotedBelow = 0;
     bool m_isMismatchReported = false;
     bool m_isCountReported = false;
