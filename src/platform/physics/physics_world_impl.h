@@ -347,6 +347,8 @@ struct PhysicsWorld::Impl {
     // The nearest hit of the ray among the batch's candidates, null for none.
     const RayHit* rayTest(const btVector3& from, const btVector3& to, RayCollector& collector);
     void addRayTests(const BroadphaseRay& ray, const btVector3& to, const RayCollector& collector, RayMover& mover);
+    // The exact test of a whole object the ray crosses, unless the ray surely misses it.
+    void addWholeRayTest(btCollisionObject& object, const btVector3& from, const btVector3& to);
     const RayHit* runRayTests(const btVector3& from, const btVector3& to, RayCollector& collector);
     void rebuildRayTree();
 

@@ -313,12 +313,8 @@ const PhysicsWorld::Impl::RayHit* PhysicsWorld::Impl::rayTest(const btVector3& f
     for (RayMover& mover : rayMovers) addRayTests(ray, to, collector, mover);
     for (const RayBoundsTree::Candidate& candidate : rayCandidates) {
         btCollisionObject& object = *candidate.object;
-        if (!candidate.mayBeCrossedBy(ray) || !ray.crosses(object) || !collector.wants(object)) continue;
-        const PhysicsObjectTag* tag = tagOf(&object);
-        const btScalar entry = skipsClearRayTests && tag->collider
-                                   ? clearEntry(*tag->collider, object.getWorldTransform(), from, to)
-                                   : btScalar(0);
-        if (entry >= 0) rayTests.push_back({entry, &object, -1, -1});
+        if (candidate.mayBeCrossedBy(ray) && ray.crosses(object) && collector.wants(object))
+            addWholeRayTest(object, from, to);
     }
     return runRayTests(from, to, collector);
 }
@@ -331,11 +327,7 @@ void PhysicsWorld::Impl::addRayTests(const BroadphaseRay& ray, const btVector3& 
     if (body && segmentMissesSphere(from, to, object.getWorldTransform().getOrigin(), body->reachRadius)) return;
     if (!ray.crosses(object) || !collector.wants(object)) return;
     if (!body) {
-        const PhysicsObjectTag* tag = tagOf(&object);
-        const btScalar entry = skipsClearRayTests && tag->collider
-                                   ? clearEntry(*tag->collider, object.getWorldTransform(), from, to)
-                                   : btScalar(0);
-        if (entry >= 0) rayTests.push_back({entry, &object, -1, -1});
+        addWholeRayTest(object, from, to);
         return;
     }
     // A body's compound child by child, as Bullet's compound test goes,
@@ -353,6 +345,14 @@ void PhysicsWorld::Impl::addRayTests(const BroadphaseRay& ray, const btVector3& 
                                           rayChildPoses[static_cast<std::size_t>(pose)], from, to);
         if (entry >= 0) rayTests.push_back({entry, &object, i, pose});
     }
+}
+
+void PhysicsWorld::Impl::addWholeRayTest(btCollisionObject& object, const btVector3& from, const btVector3& to) {
+    const PhysicsObjectTag* tag = tagOf(&object);
+    const btScalar entry = skipsClearRayTests && tag->collider
+                               ? clearEntry(*tag->collider, object.getWorldTransform(), from, to)
+                               : btScalar(0);
+    if (entry >= 0) rayTests.push_back({entry, &object, -1, -1});
 }
 
 // The exact tests, nearest entry first, until the next cannot beat the
