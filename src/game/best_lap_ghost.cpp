@@ -266,17 +266,8 @@ void BestLapGhost::sampleDrone(float lapSeconds) {
     TimedSample& taken = m_taken.emplace_back();
     taken.lapSeconds = lapSeconds;
     DataReadingStructure& s = taken.sample;
-    // Looked up again only when gone, absent or of another object.
-    DroneMovementScript* d = m_racedFlight.get();
-    if (!d || d->gameObject() != raced) {
-        d = raced->getComponent<DroneMovementScript>();
-        m_racedFlight = d;
-    }
-    Rigidbody* body = m_racedBody.get();
-    if (!body || body->gameObject() != raced) {
-        body = raced->getComponent<Rigidbody>();
-        m_racedBody = body;
-    }
+    DroneMovementScript* d = m_racedFlight.on(*raced);
+    Rigidbody* body = m_racedBody.on(*raced);
     if (body) {
         s.Position = body->position();
         // The body's rotation is its object's: the drone has mostly converted it already.

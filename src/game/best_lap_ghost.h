@@ -5,6 +5,7 @@
 #include "game/ghost_lap.h"
 #include "game/ghost_lap_writer.h"
 #include "platform/core/component.h"
+#include "platform/core/kept_component.h"
 #include "platform/core/object_ref.h"
 #include "platform/math/color.h"
 
@@ -95,9 +96,9 @@ private:
 
     GhostLap m_ghost;
     Ref<GameObject> m_ghostObject;
-    // The raced drone's body and flight model as last looked up.
-    Ref<Rigidbody> m_racedBody;
-    Ref<DroneMovementScript> m_racedFlight;
+    // The raced drone's body and flight model.
+    KeptComponent<Rigidbody> m_racedBody;
+    KeptComponent<DroneMovementScript> m_racedFlight;
     std::vector<TimedSample> m_taken;
     bool m_isLapRunning = false;
     // The lap is still worth sampling: slower than the best it cannot replace it.

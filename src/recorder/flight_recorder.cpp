@@ -150,11 +150,7 @@ std::optional<DataReadingStructure> FlightRecorder::captureSample(bool isMissing
     }
     // The recorded drone's own reading: this rotation is read again by the
     // read-outs and the ghost in the same frame.
-    const DroneMovementScript* flight = m_sourceFlight.get();
-    if (!flight || flight->gameObject() != body->gameObject()) {
-        m_sourceFlight = body->gameObject()->getComponent<DroneMovementScript>();
-        flight = m_sourceFlight.get();
-    }
+    const DroneMovementScript* flight = m_sourceFlight.on(*body->gameObject());
     const Vector3 rotation = flight ? flight->eulerAngles() : body->rotation().eulerAngles();
     return DataReadingStructure(source->Roll, source->Pitch, source->Yaw, source->Throttle, body->position(),
                                 rotation, body->velocity(), body->angularVelocity(),

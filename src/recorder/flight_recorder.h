@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/kept_component.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/routine.h"
 #include "recorder/data_reading_structure.h"
@@ -166,6 +167,6 @@ private:
     Ref<TextField> m_listenedField;
     int m_fieldListener = -1;
     bool m_isSourceMissingReported = false;
-    // The flight model on the recorded body's object, as last looked up.
-    Ref<DroneMovementScript> m_sourceFlight;
+    // The flight model on the recorded body's object.
+    KeptComponent<DroneMovementScript> m_sourceFlight;
 };
