@@ -54,11 +54,6 @@ enum FlightNumber : std::size_t {
     kFlightNumberCount
 };
 
-// Writes `value` on `label` unless that label already shows its text.
-void show(Text* label, ShownNumber& shown, double value, const ReadoutFormat& format) {
-    if (label) shown.show(label->text, label, value, format);
-}
-
 template <class... Widget>
 void feed(float value, const Ref<Widget>&... widgets) {
     ((widgets ? widgets->setValue(value) : void()), ...);
@@ -91,7 +86,7 @@ void showRate(Text* label, ShownNumber& shown, float value, bool isRounded, bool
         const float steps = std::round(value / step);   // halves away from zero
         if (std::isfinite(steps)) x = static_cast<double>(steps) * static_cast<double>(step);
     }
-    show(label, shown, x, isDecimal ? kRateDecimalText : kRateWholeText);
+    shown.show(label, x, isDecimal ? kRateDecimalText : kRateWholeText);
 }
 
 void updateHeading(DroneHUD& hud, float eulerY, ShownNumber& shown) {
@@ -103,7 +98,7 @@ void updateHeading(DroneHUD& hud, float eulerY, ShownNumber& shown) {
     feed(hud.heading, hud.compassBar);
     const float shownHeading = hud.heading < 0 ? hud.heading + 360 : hud.heading;
     feed(shownHeading, hud.headingRollDigit);
-    show(hud.headingTxt.get(), shown, shownHeading, kHeadingText);
+    shown.show(hud.headingTxt.get(), shownHeading, kHeadingText);
 }
 
 void updateTurnRate(DroneHUD& hud, ShownNumber& shown) {
@@ -119,7 +114,7 @@ void updateTurnRate(DroneHUD& hud, ShownNumber& shown) {
     const float rate = Mathf::roundToEven(100 * smoothed + 0.5f) / 100;
     hud.turnRate = std::isfinite(rate) ? rate : 0;
     feed(hud.turnRate, hud.turnRateIndicator, hud.turnRatePointer);
-    show(hud.turnRateTxt.get(), shown, hud.turnRate, kTurnRateText);
+    shown.show(hud.turnRateTxt.get(), hud.turnRate, kTurnRateText);
 }
 
 void updateRoll(DroneHUD& hud, float eulerZ, ShownNumber& shown) {
@@ -127,7 +122,7 @@ void updateRoll(DroneHUD& hud, float eulerZ, ShownNumber& shown) {
     if (RectTransform* horizon = hud.horizonRoll.get())
         horizon->setLocalRotation(Quaternion::eulerZ(hud.rollAmplitude * hud.roll));
     const float bank = hud.roll > 180 ? hud.roll - 360 : (hud.roll < -180 ? hud.roll + 360 : hud.roll);
-    show(hud.horizonRollTxt.get(), shown, bank, kRollText);
+    shown.show(hud.horizonRollTxt.get(), bank, kRollText);
 }
 
 // The sine and cosine of the ladder's tilt in radians, as read now.
@@ -151,14 +146,14 @@ void updatePitch(DroneHUD& hud, float eulerX, ShownNumber& shown, Tilt& tilt) {
         const float shift = hud.pitchAmplitude * hud.pitch;
         ladder->setLocalPosition({hud.pitchXOffSet - shift * tilt.sine, shift * tilt.cosine + hud.pitchYOffSet, 0});
     }
-    show(hud.horizonPitchTxt.get(), shown, hud.pitch, kPitchText);
+    shown.show(hud.horizonPitchTxt.get(), hud.pitch, kPitchText);
 }
 
 void updateAltitude(DroneHUD& hud, ShownNumber& shown) {
     const float target = hud.altitudeOffSet + hud.altitudeAmplitude * hud.currentPosition.y;
     hud.altitude = Mathf::lerp(hud.altitude, target, hud.altitudeFilterFactor);
     feed(hud.altitude, hud.altitudeRollDigit, hud.altitudePointer);
-    show(hud.altitudeTxt.get(), shown, hud.altitude, kSpeedText);
+    shown.show(hud.altitudeTxt.get(), hud.altitude, kSpeedText);
 }
 
 void updateSpeed(DroneHUD& hud, ShownNumber& shownSpeed, ShownNumber& shownTotal) {
@@ -167,9 +162,9 @@ void updateSpeed(DroneHUD& hud, ShownNumber& shownSpeed, ShownNumber& shownTotal
     hud.absSpeed = Mathf::lerp(hud.absSpeed, hud.speedOffSet + hud.speedAmplitude * hud.absoluteSpeed.length(),
                                hud.speedFilterFactor);
     feed(hud.speed, hud.speedNeedle, hud.speedArrow, hud.speedRollDigit, hud.speedPointer);
-    show(hud.speedTxt.get(), shownSpeed, hud.speed, kSpeedText);
+    shownSpeed.show(hud.speedTxt.get(), hud.speed, kSpeedText);
     // Flying backwards shows a negative total speed.
-    show(hud.absSpeedTxt.get(), shownTotal, Mathf::sign(hud.speed) * hud.absSpeed, kSpeedText);
+    shownTotal.show(hud.absSpeedTxt.get(), Mathf::sign(hud.speed) * hud.absSpeed, kSpeedText);
 }
 
 void updateVerticalSpeed(DroneHUD& hud, ShownNumber& shown) {
@@ -196,7 +191,7 @@ void updateLoad(DroneHUD& hud, Vector3 gravity, ShownNumber& shown) {
     // which the next step would turn into NaN.
     const float load = Mathf::lerp(hud.gForce, raw / gravity.length() + hud.gForceOffSet, hud.gForceFilterFactor);
     hud.gForce = std::isfinite(load) ? load : 0;
-    show(hud.gForceTxt.get(), shown, hud.gForce, kLoadText);
+    shown.show(hud.gForceTxt.get(), hud.gForce, kLoadText);
     // Written only when an extreme moves: ResetHud writes "0.0" on both
     // labels, so a remembered text could no longer be trusted.
     if (hud.gForce > hud.maxGForce) {
@@ -230,8 +225,8 @@ void updateAlphaBeta(DroneHUD& hud, ShownNumber& shownAlpha, ShownNumber& shownB
     if (hud.useAlphaBeta) {
         feed(hud.alpha, hud.alphaNeedle, hud.alphaArrow);
         feed(hud.beta, hud.betaNeedle, hud.betaArrow);
-        show(hud.alphaTxt.get(), shownAlpha, hud.alpha, kAngleText);
-        show(hud.betaTxt.get(), shownBeta, hud.beta, kAngleText);
+        shownAlpha.show(hud.alphaTxt.get(), hud.alpha, kAngleText);
+        shownBeta.show(hud.betaTxt.get(), hud.beta, kAngleText);
     }
 }
 
