@@ -59,9 +59,6 @@ void feed(float value, const Ref<Widget>&... widgets) {
     ((widgets ? widgets->setValue(value) : void()), ...);
 }
 
-// Truncating remainder with the sign of x: rem(-370, 360) = -10.
-float rem(float x, float m) { return Mathf::truncRemainder(x, m); }
-
 // The unsigned angle between a and b (0 when either is zero) with the sign
 // of their 2-D cross product, zero counting positive.
 float signedAngle(Vector2 a, Vector2 b) { return Vector2::angle(a, b) * Mathf::sign(a.x * b.y - a.y * b.x); }
@@ -93,7 +90,7 @@ void updateHeading(DroneHUD& hud, float eulerY, ShownNumber& shown) {
     const float target = hud.headingOffSet + hud.headingAmplitude * eulerY;
     // The shorter way through north; the rose and the tape take the
     // remainder as it is (-10 as well as 350), the digits and label 0..360.
-    hud.heading = rem(Mathf::lerpAngle(hud.heading, target, hud.headingFilterFactor), 360);
+    hud.heading = Mathf::truncRemainder(Mathf::lerpAngle(hud.heading, target, hud.headingFilterFactor), 360);
     if (RectTransform* rose = hud.compassHSI.get()) rose->setLocalRotation(Quaternion::eulerZ(hud.heading));
     feed(hud.heading, hud.compassBar);
     const float shownHeading = hud.heading < 0 ? hud.heading + 360 : hud.heading;
@@ -118,7 +115,7 @@ void updateTurnRate(DroneHUD& hud, ShownNumber& shown) {
 }
 
 void updateRoll(DroneHUD& hud, float eulerZ, ShownNumber& shown) {
-    hud.roll = rem(Mathf::lerpAngle(hud.roll, eulerZ + hud.rollOffSet, hud.rollFilterFactor), 360);
+    hud.roll = Mathf::truncRemainder(Mathf::lerpAngle(hud.roll, eulerZ + hud.rollOffSet, hud.rollFilterFactor), 360);
     if (RectTransform* horizon = hud.horizonRoll.get())
         horizon->setLocalRotation(Quaternion::eulerZ(hud.rollAmplitude * hud.roll));
     const float bank = hud.roll > 180 ? hud.roll - 360 : (hud.roll < -180 ? hud.roll + 360 : hud.roll);
