@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -78,16 +77,11 @@ struct AssistedWorld {
         GameObject* o = engine->scene().createObject(name, panel);
         return o->addComponent<RectTransform>();
     }
+    // A widget on its own face, which is also the element it moves.
     template <class Widget>
-    Widget* gauge(const std::string& name) {
+    Widget* gauge(const std::string& name, Ref<RectTransform> Widget::*element) {
         RectTransform* face = rect(name + "Face");
-        return face->gameObject()->addComponent<Widget>([&](Widget& w) { w.*elementOf<Widget>() = face; });
-    }
-    template <class Widget>
-    static auto elementOf() {
-        if constexpr (std::is_same_v<Widget, PointerIndicator>) return &PointerIndicator::pointer;
-        else if constexpr (std::is_same_v<Widget, NeedleIndicator>) return &NeedleIndicator::needle;
-        else return &ArrowIndicator::arrow;
+        return face->gameObject()->addComponent<Widget>([&](Widget& w) { w.*element = face; });
     }
     RollDigitIndicator* digits(const std::string& name) {
         auto* strip = part<RawImage>(name + "Strip");
@@ -116,40 +110,40 @@ struct AssistedWorld {
             h.compassBar = compass;
             h.headingRollDigit = digits("Heading");
             h.turnRateTxt = part<Text>("TurnTxt");
-            h.turnRateIndicator = gauge<ArrowIndicator>("Turn");
-            h.turnRatePointer = gauge<PointerIndicator>("Turn");
+            h.turnRateIndicator = gauge("Turn", &ArrowIndicator::arrow);
+            h.turnRatePointer = gauge("Turn", &PointerIndicator::pointer);
             h.altitudeRollDigit = digits("Altitude");
-            h.altitudePointer = gauge<PointerIndicator>("Altitude");
+            h.altitudePointer = gauge("Altitude", &PointerIndicator::pointer);
             h.altitudeTxt = part<Text>("AltitudeTxt");
-            h.speedNeedle = gauge<NeedleIndicator>("Speed");
-            h.speedArrow = gauge<ArrowIndicator>("Speed");
+            h.speedNeedle = gauge("Speed", &NeedleIndicator::needle);
+            h.speedArrow = gauge("Speed", &ArrowIndicator::arrow);
             h.speedRollDigit = digits("Speed");
-            h.speedPointer = gauge<PointerIndicator>("Speed");
+            h.speedPointer = gauge("Speed", &PointerIndicator::pointer);
             h.speedTxt = part<Text>("SpeedTxt");
             h.absSpeedTxt = part<Text>("AbsSpeedTxt");
-            h.vvNeedle = gauge<NeedleIndicator>("VV");
-            h.vvArrow = gauge<ArrowIndicator>("VV");
+            h.vvNeedle = gauge("VV", &NeedleIndicator::needle);
+            h.vvArrow = gauge("VV", &ArrowIndicator::arrow);
             h.vvRollDigit = digits("VV");
             h.verticalSpeedTxt = part<Text>("VVTxt");
-            h.hvNeedle = gauge<NeedleIndicator>("HV");
-            h.hvArrow = gauge<ArrowIndicator>("HV");
+            h.hvNeedle = gauge("HV", &NeedleIndicator::needle);
+            h.hvArrow = gauge("HV", &ArrowIndicator::arrow);
             h.horizontalSpeedTxt = part<Text>("HVTxt");
             h.gForceTxt = part<Text>("GTxt");
             h.maxGForceTxt = part<Text>("GMaxTxt");
             h.minGForceTxt = part<Text>("GMinTxt");
-            h.alphaNeedle = gauge<NeedleIndicator>("Alpha");
-            h.alphaArrow = gauge<ArrowIndicator>("Alpha");
+            h.alphaNeedle = gauge("Alpha", &NeedleIndicator::needle);
+            h.alphaArrow = gauge("Alpha", &ArrowIndicator::arrow);
             h.alphaTxt = part<Text>("AlphaTxt");
-            h.betaNeedle = gauge<NeedleIndicator>("Beta");
-            h.betaArrow = gauge<ArrowIndicator>("Beta");
+            h.betaNeedle = gauge("Beta", &NeedleIndicator::needle);
+            h.betaArrow = gauge("Beta", &ArrowIndicator::arrow);
             h.betaTxt = part<Text>("BetaTxt");
             h.glidePath = rect("GlidePath");
-            h.enginePointer = gauge<PointerIndicator>("Engine");
+            h.enginePointer = gauge("Engine", &PointerIndicator::pointer);
             h.engineRollDigit = digits("Engine");
             h.engineSliderUI = part<Slider>("EngineBar");
             h.engineFillUI = part<UiImage>("EngineFill");
             h.engineTxt = part<Text>("EngineTxt");
-            h.fuelPointer = gauge<PointerIndicator>("Fuel");
+            h.fuelPointer = gauge("Fuel", &PointerIndicator::pointer);
             h.fuelRollDigit = digits("Fuel");
             h.fuelSliderUI = part<Slider>("FuelBar");
             h.fuelFillUI = part<UiImage>("FuelFill");
@@ -159,7 +153,7 @@ struct AssistedWorld {
             h.useTemperature = true;
             h.autoTemperature = true;
             h.temperatureRollDigit = digits("Temperature");
-            h.temperaturePointer = gauge<PointerIndicator>("Temperature");
+            h.temperaturePointer = gauge("Temperature", &PointerIndicator::pointer);
             h.temperatureSliderUI = part<Slider>("TemperatureBar");
             h.temperatureFillUI = part<UiImage>("TemperatureFill");
             h.temperatureTxt = part<Text>("TemperatureTxt");

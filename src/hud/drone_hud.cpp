@@ -17,6 +17,7 @@
 #include "platform/core/transform.h"
 #include "platform/fields/field_codec.h"
 #include "platform/input/key_code_codec.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/outline.h"
@@ -420,7 +421,7 @@ void DroneHUD::sampleMotion(float dt) {
     // way: the rotation rate would jump to hundreds of degrees per step.
     // The same rotation the short way round is what the object did.
     if (angleTemp > 180) angleTemp -= 360;
-    angularSpeed = own.inverseTransformDirection(axisTemp * angleTemp) * 0.017453292f / dt;
+    angularSpeed = own.inverseTransformDirection(axisTemp * angleTemp) * Mathf::kDeg2Rad / dt;
 }
 
 void DroneHUD::toogleMFD() {

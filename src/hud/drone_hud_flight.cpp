@@ -54,18 +54,10 @@ enum FlightNumber : std::size_t {
     kFlightNumberCount
 };
 
-// Writes `value` on `label` unless that label already shows its text.
-void show(Text* label, ShownNumber& shown, double value, const ReadoutFormat& format) {
-    if (label) shown.show(label->text, label, value, format);
-}
-
 template <class... Widget>
 void feed(float value, const Ref<Widget>&... widgets) {
     ((widgets ? widgets->setValue(value) : void()), ...);
 }
-
-// Truncating remainder with the sign of x: rem(-370, 360) = -10.
-float rem(float x, float m) { return Mathf::truncRemainder(x, m); }
 
 // The unsigned angle between a and b (0 when either is zero) with the sign
 // of their 2-D cross product, zero counting positive.
@@ -91,19 +83,19 @@ void showRate(Text* label, ShownNumber& shown, float value, bool isRounded, bool
         const float steps = std::round(value / step);   // halves away from zero
         if (std::isfinite(steps)) x = static_cast<double>(steps) * static_cast<double>(step);
     }
-    show(label, shown, x, isDecimal ? kRateDecimalText : kRateWholeText);
+    shown.show(label, x, isDecimal ? kRateDecimalText : kRateWholeText);
 }
 
 void updateHeading(DroneHUD& hud, float eulerY, ShownNumber& shown) {
     const float target = hud.headingOffSet + hud.headingAmplitude * eulerY;
     // The shorter way through north; the rose and the tape take the
     // remainder as it is (-10 as well as 350), the digits and label 0..360.
-    hud.heading = rem(Mathf::lerpAngle(hud.heading, target, hud.headingFilterFactor), 360);
+    hud.heading = Mathf::truncRemainder(Mathf::lerpAngle(hud.heading, target, hud.headingFilterFactor), 360);
     if (RectTransform* rose = hud.compassHSI.get()) rose->setLocalRotation(Quaternion::eulerZ(hud.heading));
     feed(hud.heading, hud.compassBar);
     const float shownHeading = hud.heading < 0 ? hud.heading + 360 : hud.heading;
     feed(shownHeading, hud.headingRollDigit);
-    show(hud.headingTxt.get(), shown, shownHeading, kHeadingText);
+    shown.show(hud.headingTxt.get(), shownHeading, kHeadingText);
 }
 
 void updateTurnRate(DroneHUD& hud, ShownNumber& shown) {
@@ -119,15 +111,15 @@ void updateTurnRate(DroneHUD& hud, ShownNumber& shown) {
     const float rate = Mathf::roundToEven(100 * smoothed + 0.5f) / 100;
     hud.turnRate = std::isfinite(rate) ? rate : 0;
     feed(hud.turnRate, hud.turnRateIndicator, hud.turnRatePointer);
-    show(hud.turnRateTxt.get(), shown, hud.turnRate, kTurnRateText);
+    shown.show(hud.turnRateTxt.get(), hud.turnRate, kTurnRateText);
 }
 
 void updateRoll(DroneHUD& hud, float eulerZ, ShownNumber& shown) {
-    hud.roll = rem(Mathf::lerpAngle(hud.roll, eulerZ + hud.rollOffSet, hud.rollFilterFactor), 360);
+    hud.roll = Mathf::truncRemainder(Mathf::lerpAngle(hud.roll, eulerZ + hud.rollOffSet, hud.rollFilterFactor), 360);
     if (RectTransform* horizon = hud.horizonRoll.get())
         horizon->setLocalRotation(Quaternion::eulerZ(hud.rollAmplitude * hud.roll));
     const float bank = hud.roll > 180 ? hud.roll - 360 : (hud.roll < -180 ? hud.roll + 360 : hud.roll);
-    show(hud.horizonRollTxt.get(), shown, bank, kRollText);
+    shown.show(hud.horizonRollTxt.get(), bank, kRollText);
 }
 
 // The sine and cosine of the ladder's tilt in radians, as read now.
@@ -151,14 +143,14 @@ void updatePitch(DroneHUD& hud, float eulerX, ShownNumber& shown, Tilt& tilt) {
         const float shift = hud.pitchAmplitude * hud.pitch;
         ladder->setLocalPosition({hud.pitchXOffSet - shift * tilt.sine, shift * tilt.cosine + hud.pitchYOffSet, 0});
     }
-    show(hud.horizonPitchTxt.get(), shown, hud.pitch, kPitchText);
+    shown.show(hud.horizonPitchTxt.get(), hud.pitch, kPitchText);
 }
 
 void updateAltitude(DroneHUD& hud, ShownNumber& shown) {
     const float target = hud.altitudeOffSet + hud.altitudeAmplitude * hud.currentPosition.y;
     hud.altitude = Mathf::lerp(hud.altitude, target, hud.altitudeFilterFactor);
     feed(hud.altitude, hud.altitudeRollDigit, hud.altitudePointer);
-    show(hud.altitudeTxt.get(), shown, hud.altitude, kSpeedText);
+    shown.show(hud.altitudeTxt.get(), hud.altitude, kSpeedText);
 }
 
 void updateSpeed(DroneHUD& hud, ShownNumber& shownSpeed, ShownNumber& shownTotal) {
@@ -167,9 +159,9 @@ void updateSpeed(DroneHUD& hud, ShownNumber& shownSpeed, ShownNumber& shownTotal
     hud.absSpeed = Mathf::lerp(hud.absSpeed, hud.speedOffSet + hud.speedAmplitude * hud.absoluteSpeed.length(),
                                hud.speedFilterFactor);
     feed(hud.speed, hud.speedNeedle, hud.speedArrow, hud.speedRollDigit, hud.speedPointer);
-    show(hud.speedTxt.get(), shownSpeed, hud.speed, kSpeedText);
+    shownSpeed.show(hud.speedTxt.get(), hud.speed, kSpeedText);
     // Flying backwards shows a negative total speed.
-    show(hud.absSpeedTxt.get(), shownTotal, Mathf::sign(hud.speed) * hud.absSpeed, kSpeedText);
+    shownTotal.show(hud.absSpeedTxt.get(), Mathf::sign(hud.speed) * hud.absSpeed, kSpeedText);
 }
 
 void updateVerticalSpeed(DroneHUD& hud, ShownNumber& shown) {
@@ -196,7 +188,7 @@ void updateLoad(DroneHUD& hud, Vector3 gravity, ShownNumber& shown) {
     // which the next step would turn into NaN.
     const float load = Mathf::lerp(hud.gForce, raw / gravity.length() + hud.gForceOffSet, hud.gForceFilterFactor);
     hud.gForce = std::isfinite(load) ? load : 0;
-    show(hud.gForceTxt.get(), shown, hud.gForce, kLoadText);
+    shown.show(hud.gForceTxt.get(), hud.gForce, kLoadText);
     // Written only when an extreme moves: ResetHud writes "0.0" on both
     // labels, so a remembered text could no longer be trusted.
     if (hud.gForce > hud.maxGForce) {
@@ -230,8 +222,8 @@ void updateAlphaBeta(DroneHUD& hud, ShownNumber& shownAlpha, ShownNumber& shownB
     if (hud.useAlphaBeta) {
         feed(hud.alpha, hud.alphaNeedle, hud.alphaArrow);
         feed(hud.beta, hud.betaNeedle, hud.betaArrow);
-        show(hud.alphaTxt.get(), shownAlpha, hud.alpha, kAngleText);
-        show(hud.betaTxt.get(), shownBeta, hud.beta, kAngleText);
+        shownAlpha.show(hud.alphaTxt.get(), hud.alpha, kAngleText);
+        shownBeta.show(hud.betaTxt.get(), hud.beta, kAngleText);
     }
 }
 

@@ -46,10 +46,6 @@ void showGauge(RollDigitIndicator* digits, float digitsValue, PointerIndicator* 
 constexpr ReadoutFormat kWholeText{0, 1, 0};
 constexpr ReadoutFormat kTenthsText{1, 1, 0};
 
-void showNumber(ShownNumber& shown, Text* label, float value, const ReadoutFormat& format) {
-    if (label) shown.show(label->text, label, value, format);
-}
-
 // The valid flap settings are 0..last; an empty list keeps the command at 0.
 int lastFlap(const DroneHudSystemsFields& s) { return std::max(static_cast<int>(s.flaps.size()) - 1, 0); }
 int clampedFlap(const DroneHudSystemsFields& s) { return Mathf::clamp(s.flapsIndex, 0, lastFlap(s)); }
@@ -89,7 +85,7 @@ void runEngine(DroneHudSystemsFields& s, ShownNumber& shown) {
 
     showGauge(s.engineRollDigit.get(), s.engine, s.enginePointer.get(), s.engine, s.engineSliderUI.get(),
               s.engineFillUI.get(), ratio(s.engine, s.maxEngine));
-    showNumber(shown, s.engineTxt.get(), s.engine, kWholeText);
+    shown.show(s.engineTxt.get(), s.engine, kWholeText);
 }
 
 void runBattery(DroneHudSystemsFields& s, float dt, ShownNumber& fuelShown, ShownNumber& flowShown) {
@@ -111,11 +107,11 @@ void runBattery(DroneHudSystemsFields& s, float dt, ShownNumber& fuelShown, Show
 
     showGauge(s.fuelRollDigit.get(), s.fuel, s.fuelPointer.get(), s.fuel, s.fuelSliderUI.get(), s.fuelFillUI.get(),
               ratio(s.fuel, s.maxFuel));
-    showNumber(fuelShown, s.fuelTxt.get(), s.fuel, kWholeText);
+    fuelShown.show(s.fuelTxt.get(), s.fuel, kWholeText);
     // 1 at full engine; fuelMinTime / fuelMaxTime at level 0.
     if (UiImage* fill = s.fuelFlowFillUI.get()) fill->setFillAmount(s.fuelFlow * s.fuelMinTime * 60 / dt);
     // Reading units used per second.
-    showNumber(flowShown, s.fuelFlowTxt.get(), s.fuelAmplitude * s.fuelFlow * s.fuelFlowAmplitude / dt, kTenthsText);
+    flowShown.show(s.fuelFlowTxt.get(), s.fuelAmplitude * s.fuelFlow * s.fuelFlowAmplitude / dt, kTenthsText);
 }
 
 // Change of the normalised temperature T per minute.
@@ -142,7 +138,7 @@ void runTemperature(DroneHudSystemsFields& s, float dt, ShownNumber& shown) {
     // The temperature pointer takes the fraction: scenes scale it so.
     showGauge(s.temperatureRollDigit.get(), s.temperature, s.temperaturePointer.get(), fraction,
               s.temperatureSliderUI.get(), s.temperatureFillUI.get(), fraction);
-    showNumber(shown, s.temperatureTxt.get(), s.temperature, kWholeText);
+    shown.show(s.temperatureTxt.get(), s.temperature, kWholeText);
 }
 
 void runFlaps(DroneHudSystemsFields& s) {

@@ -35,8 +35,8 @@ void TiltManager::lateUpdate() {
         m_trackedDrone = drone;
     }
     const Vector3 angles = drone ? drone->eulerAngles() : tracked->transform().eulerAngles();
-    if (Text* label = frontTilt.get()) m_frontText.show(label->text, label, angles.x, kTiltText);
-    if (Text* label = sideTilt.get()) m_sideText.show(label->text, label, angles.z, kTiltText);
+    m_frontText.show(frontTilt.get(), angles.x, kTiltText);
+    m_sideText.show(sideTilt.get(), angles.z, kTiltText);
     // A turn is a Transform write, which has the UI lay out again. The
     // pictures turn about z only: eulerZ is setEulerAngles' rotation.
     if (UiImage* picture = frontTilt_visual.get(); picture && m_frontVisual.changes(picture, angles.x))

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/text.h"
+
 namespace {
 
 bool isFloat(double value) { return static_cast<double>(static_cast<float>(value)) == value; }
@@ -101,4 +103,8 @@ void ShownNumber::show(std::string& text, const void* label, double value, const
     }
     m_range.clear();
     if (!isShown) parts.writeTo(text);
+}
+
+void ShownNumber::show(Text* label, double value, const ReadoutFormat& format) {
+    if (label) show(label->text, label, value, format);
 }

@@ -9,6 +9,8 @@
 
 #include "platform/core/number_format.h"
 
+class Text;
+
 // What a read-out last showed on which label, so its text is formatted and
 // set only when the value changes (a panel redrawn every frame with the same
 // numbers otherwise builds the same strings every frame). Values compare by
@@ -132,6 +134,8 @@ void showReadout(std::string& text, double value, const ReadoutFormat& format);
 class ShownNumber {
 public:
     void show(std::string& text, const void* label, double value, const ReadoutFormat& format);
+    // The same on the label's own text; nothing without a label.
+    void show(Text* label, double value, const ReadoutFormat& format);
 
 private:
     const void* m_label = nullptr;
