@@ -35,6 +35,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from check_screenshot import read_png  # noqa: E402
+from check_ui_layout import SLACK, fmt, overlap, under  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 DISPLAY = "HUD/MFD Full"
@@ -44,18 +45,8 @@ TOUCH = "HUD/Touch"
 STICKS = ("Throttle", "Yaw", "Pitch Roll")
 CONTROLS = "HUD/Controls"
 HINT = TOUCH + "/Hint"
-# Half a pixel either way is rounding, not overlap (as in check_ui_layout.py).
-SLACK = 0.5
 # The engine lays out in floats; a pixel off the scene's own arithmetic is a misplacement.
 PLACE_TOLERANCE = 1.0
-
-
-def under(path, root):
-    return path == root or path.startswith(root + "/")
-
-
-def overlap(a, b):
-    return min(a[2], b[2]) - max(a[0], b[0]) > SLACK and min(a[3], b[3]) - max(a[1], b[1]) > SLACK
 
 
 def intersect(a, b):
@@ -65,10 +56,6 @@ def intersect(a, b):
 
 def on_screen(r, screen):
     return r[0] >= -SLACK and r[1] >= -SLACK and r[2] <= screen[0] + SLACK and r[3] <= screen[1] + SLACK
-
-
-def fmt(r):
-    return "[%g, %g .. %g, %g]" % tuple(round(v, 1) for v in r)
 
 
 class Scene:

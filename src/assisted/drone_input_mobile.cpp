@@ -286,7 +286,7 @@ void DroneInputMobile::freeTouch() {
         return;
     }
     const int touchCount = static_cast<int>(touches.size());
-    const float limit = std::isfinite(maxDelta) ? std::fabs(maxDelta) : 0.0f;
+    const float limit = usableTravel(maxDelta);
     for (const Touch& touch : touches) {
         const bool isDragger = touch.fingerId == m_touchDragger;
         switch (touch.phase) {

@@ -13,14 +13,6 @@
 
 namespace {
 
-// An Euler angle (0..360, or any value) as −180..180.
-float signedAngle(float degrees) {
-    float a = std::fmod(degrees, 360.0f);
-    if (a > 180) a -= 360;
-    else if (a < -180) a += 360;
-    return a;
-}
-
 // A body axis laid flat on the ground plane, unit length (zero when the
 // axis points straight up or down).
 Vector3 horizontal(Vector3 axis) { return Vector3::projectOnPlane(axis, Vector3::up()).normalized(); }
@@ -40,8 +32,9 @@ void DroneMainScript::fixedUpdate() {
     const float stepSeconds = time().fixedDeltaTime();
 
     const Vector3 euler = body->rotation().eulerAngles();
-    currentAngle.x = signedAngle(euler.x);
-    currentAngle.z = signedAngle(euler.z);
+    // Euler angles come in 0..360; the control laws work in −180..180 about level.
+    currentAngle.x = Mathf::deltaAngle(0, euler.x);
+    currentAngle.z = Mathf::deltaAngle(0, euler.z);
 
     const float throttle = stepThrottle();
     if (!isBlocked) {

@@ -151,9 +151,9 @@ public:
 
     // Controller; recomputed by detectControls. An empty axis name is not read.
     bool useJoystick = true;
-    KeyCode recoverJoystick = static_cast<KeyCode>(static_cast<int>(KeyCode::Joystick1Button0) + 1);
-    KeyCode modeJoystick = static_cast<KeyCode>(static_cast<int>(KeyCode::Joystick1Button0) + 2);
-    KeyCode cameraJoystick = static_cast<KeyCode>(static_cast<int>(KeyCode::Joystick1Button0) + 3);
+    KeyCode recoverJoystick = joystickButton(1, 1);
+    KeyCode modeJoystick = joystickButton(1, 2);
+    KeyCode cameraJoystick = joystickButton(1, 3);
     float pitchAxisFactor = 1;
     std::string pitchAxis = "Vertical";
     float rollAxisFactor = 1;

@@ -6,7 +6,6 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/fields/field_codec.h"
-#include "platform/math/quaternion.h"
 
 const ComponentType& ChaseCamera::type() {
     using T = ChaseCamera;
@@ -32,11 +31,7 @@ Vector3 ChaseCamera::goal() const {
     return followed.position() - forward * distance + Vector3{0, height, 0};
 }
 
-void ChaseCamera::lookAtTarget() {
-    const Vector3 at = target->transform().position() + Vector3{0, lookHeight, 0};
-    const Vector3 view = at - transform().position();
-    if (view.length() > 1e-4f) transform().setRotation(Quaternion::lookRotation(view));
-}
+void ChaseCamera::lookAtTarget() { transform().lookAt(target->transform().position() + Vector3{0, lookHeight, 0}); }
 
 void ChaseCamera::snap() {
     if (!target) return;
